@@ -1,0 +1,150 @@
+// The numbered file channels: opening, buffered reading and writing, closing.
+#include "app/channels.h"
+
+#include "app/converter_state.h"
+#include "app/failures.h"
+#include "platform/files.h"
+
+namespace plotvex {
+
+namespace {
+
+constexpr std::size_t kInputChunk = 1 << 16;
+constexpr std::size_t kFlushSize = 1 << 16;
+
+Channel& channelAt(ConverterState& state, int channel) {
+  if (channel < 0 || channel >= kChannelCount) raise(52);
+  return state.channels[static_cast<std::size_t>(channel)];
+}
+
+void flushOutput(Channel& ch) {
+  if (ch.buffer.empty()) return;
+  int failure = platform::writeAll(ch.handle, ch.buffer.data(), ch.buffer.size());
+  ch.flushedBytes += ch.buffer.size();
+  ch.buffer.clear();
+  if (failure != 0) raise(failure);
+}
+
+// Refills the input buffer; false at the end of the file.
+bool refill(Channel& ch) {
+  if (ch.inputEnded) return false;
+  ch.buffer.resize(kInputChunk);
+  std::size_t count = 0;
+  int failure = platform::readSome(ch.handle, ch.buffer.data(), kInputChunk, count);
+  if (failure != 0) raise(failure);
+  ch.buffer.resize(count);
+  ch.readPos = 0;
+  if (count == 0) ch.inputEnded = true;
+  return count > 0;
+}
+
+Channel& openChannel(ConverterState& state, int channel) {
+  Channel& ch = channelAt(state, channel);
+  if (ch.mode != Channel::Mode::Closed) raise(55);
+  return ch;
+}
+
+}  // namespace
+
+void openForReading(ConverterState& state, int channel, const std::string& path) {
+  Channel& ch = openChannel(state, channel);
+  int handle = -1;
+  if (int failure = platform::openForReading(path, handle); failure != 0) raise(failure);
+  ch = Channel{};
+  ch.mode = Channel::Mode::Reading;
+  ch.handle = handle;
+}
+
+void openForWriting(ConverterState& state, int channel, const std::string& path, bool append) {
+  Channel& ch = openChannel(state, channel);
+  int handle = -1;
+  if (int failure = platform::openForWriting(path, append, handle); failure != 0) raise(failure);
+  ch = Channel{};
+  ch.mode = Channel::Mode::Writing;
+  ch.handle = handle;
+  ch.buffer.reserve(kFlushSize + 4096);
+}
+
+void closeChannel(ConverterState& state, int channel) {
+  Channel& ch = channelAt(state, channel);
+  if (ch.mode == Channel::Mode::Closed) return;
+  int handle = ch.handle;
+  bool writing = ch.mode == Channel::Mode::Writing;
+  int failure = 0;
+  if (writing && !ch.buffer.empty()) {
+    failure = platform::writeAll(handle, ch.buffer.data(), ch.buffer.size());
+  }
+  int closeFailure = platform::closeFile(handle);
+  ch = Channel{};
+  if (failure == 0 && writing) failure = closeFailure;
+  if (failure != 0) raise(failure);
+}
+
+void closeAllChannels(ConverterState& state) noexcept {
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    try {
+      closeChannel(state, channel);
+    } catch (const RunTimeError&) {
+      // The channel is closed all the same; see the declaration.
+    }
+  }
+}
+
+bool channelAtEnd(ConverterState& state, int channel) {
+  Channel& ch = channelAt(state, channel);
+  if (ch.mode != Channel::Mode::Reading) raise(52);
+  return ch.readPos >= ch.buffer.size() && !refill(ch);
+}
+
+int readChannelByte(ConverterState& state, int channel) {
+  Channel& ch = channelAt(state, channel);
+  if (ch.mode != Channel::Mode::Reading) raise(52);
+  if (ch.readPos >= ch.buffer.size() && !refill(ch)) raise(62);
+  return static_cast<unsigned char>(ch.buffer[ch.readPos++]);
+}
+
+Out channelOut(ConverterState& state, int channel) {
+  Channel& ch = channelAt(state, channel);
+  if (ch.mode != Channel::Mode::Writing) raise(52);
+  return Out(ch);
+}
+
+Out scriptOut(ConverterState& state) { return channelOut(state, state.scriptChannel); }
+
+void Out::maybeFlush() {
+  if (ch_.buffer.size() >= kFlushSize) flushOutput(ch_);
+}
+
+Out& Out::text(std::string_view text) {
+  ch_.buffer.append(text);
+  maybeFlush();
+  return *this;
+}
+
+Out& Out::plain(Num n) {
+  appendPlainNumberText(ch_.buffer, n);
+  maybeFlush();
+  return *this;
+}
+
+Out& Out::picture(std::string_view picture, std::initializer_list<Num> values) {
+  appendPictureText(ch_.buffer, picture, values);
+  maybeFlush();
+  return *this;
+}
+
+Out& Out::zone() {
+  std::uint64_t column = ch_.flushedBytes + ch_.buffer.size() - ch_.lineStart;
+  ch_.buffer.append(14 - column % 14, ' ');
+  maybeFlush();
+  return *this;
+}
+
+Out& Out::end() {
+  ch_.buffer.append("\r\n", 2);
+  ch_.lineStart = ch_.flushedBytes + ch_.buffer.size();
+  maybeFlush();
+  return *this;
+}
+
+}  // namespace plotvex

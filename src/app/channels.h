@@ -1,0 +1,67 @@
+// The numbered file channels: buffered reading and writing of the converter's files.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/number_text.h"
+
+namespace plotvex {
+
+// One numbered channel: closed, open for reading (buffered input) or open for
+// writing (buffered output that keeps the current column for the zone separator).
+struct Channel {
+  enum class Mode : std::uint8_t { Closed, Reading, Writing };
+  Mode mode = Mode::Closed;
+  int handle = -1;
+  std::string buffer;             // pending output, or the input read ahead
+  std::size_t readPos = 0;        // next input byte in buffer
+  bool inputEnded = false;        // the system reported the end of the file
+  std::uint64_t flushedBytes = 0; // output already handed to the system
+  std::uint64_t lineStart = 0;    // output offset where the current line began
+};
+
+inline constexpr int kChannelCount = 10;
+using Channels = std::array<Channel, kChannelCount>;
+
+struct ConverterState;
+
+// Opening a channel that is open is failure 55; system failures as mapped by
+// the platform layer (53, 64, 75, 76, ...).
+void openForReading(ConverterState& state, int channel, const std::string& path);
+void openForWriting(ConverterState& state, int channel, const std::string& path,
+                    bool append = false);
+
+// Flushes and closes; closing a closed channel does nothing.
+void closeChannel(ConverterState& state, int channel);
+// Closes every open channel, flushing what was written; failures are dropped
+// because this runs on the way out, after the failure that matters was shown.
+void closeAllChannels(ConverterState& state) noexcept;
+
+bool channelAtEnd(ConverterState& state, int channel);
+// The next byte (0 to 255); reading past the end is failure 62.
+int readChannelByte(ConverterState& state, int channel);
+
+// Appends text to a channel open for writing (failure 52 when it is not).
+class Out {
+ public:
+  explicit Out(Channel& channel) : ch_(channel) {}
+  Out& text(std::string_view text);
+  Out& plain(Num n);
+  Out& picture(std::string_view picture, std::initializer_list<Num> values);
+  Out& zone();  // blanks up to the next multiple of 14 columns
+  Out& end();   // CR LF
+
+ private:
+  void maybeFlush();
+  Channel& ch_;
+};
+
+Out channelOut(ConverterState& state, int channel);
+// The EAGLE script as scriptChannel names it at the moment of writing.
+Out scriptOut(ConverterState& state);
+
+}  // namespace plotvex

@@ -1,0 +1,31 @@
+// The fixed tables beside the state record and their checked access.
+#include "app/converter_state.h"
+
+#include "app/failures.h"
+
+namespace plotvex {
+
+namespace {
+constexpr std::array<std::string_view, 6> kShapeLetters{"", "C", "R", "O", "P", "M"};
+constexpr std::array<std::string_view, 6> kShapeNames{"",        "Circle",  "Rectangle",
+                                                      "Obround", "Polygon", "Macro"};
+}  // namespace
+
+float& apertureCell(ApertureTable& table, int dCode, int column) {
+  if (dCode < 0 || dCode >= ApertureTable::kRows || column < 0 || column >= ApertureTable::kColumns) {
+    raise(9);
+  }
+  return table.cells[static_cast<std::size_t>(dCode)][static_cast<std::size_t>(column)];
+}
+
+std::string_view shapeLetter(int index) {
+  if (index < 0 || index > 5) raise(9);
+  return kShapeLetters[static_cast<std::size_t>(index)];
+}
+
+std::string_view shapeName(int index) {
+  if (index < 0 || index > 5) raise(9);
+  return kShapeNames[static_cast<std::size_t>(index)];
+}
+
+}  // namespace plotvex

@@ -1,0 +1,425 @@
+// The conversion driver: banner, command line, prompts, names, the run and its closing.
+#include "app/driver.h"
+
+#include <cmath>
+#include <new>
+
+#include "app/converter_state.h"
+#include "app/error_handler.h"
+#include "app/failures.h"
+#include "app/help_pages.h"
+#include "app/number_text.h"
+#include "app/screen.h"
+#include "app/text_cut.h"
+#include "gerber/block_reader.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "script/aperture_table_file.h"
+
+namespace plotvex {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: plotvex [FILE [WIRE-LAYER [PAD-LAYER]] [T-#] [S-digit]]\n"
+    "Converts an extended Gerber (RS-274X) file into an EAGLE script.\n"
+    "\n"
+    "  FILE        the Gerber file; asked for when missing\n"
+    "  WIRE-LAYER  EAGLE layer of draw apertures (0 or missing: 101)\n"
+    "  PAD-LAYER   EAGLE layer of flash apertures (0 or missing: 102)\n"
+    "  T-#         list the used D-codes at the end\n"
+    "  S-digit     sound signals at start and end when the digit is not 0\n"
+    "\n"
+    "Writes FILE's script (.SCR), PLVNOTES.SCR and the aperture table (.WHL)\n"
+    "beside FILE. Exit status: 0 after a complete conversion, 1 otherwise.\n"
+    "  plotvex --help | -h    this text\n"
+    "  plotvex --version      the version line\n";
+
+std::string upper(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// Position (from 1) of word in text without regard to case; 0 when absent.
+int findIgnoringCase(std::string_view text, std::string_view word) {
+  return findText(upper(text), upper(word));
+}
+
+void showBanner(ConverterState& state) {
+  setColour(state, 7, 0);
+  clearScreen(state);
+  showLine(state, "PLOTVEX.EXE erzeugt aus GERBER_RS274X-Dateien ein Eagle-Script.");
+  showLine(state, "Fahrblenden (WIRE/Leiterbahnen) koennen von Blitzblenden (PADs und VIAs)");
+  showLine(state, "getrennt werden.");
+  showLine(state, "You can split DRAW (Wire) and FLASH (Pad/Via) aperture in separated Layer.");
+  showLine(state, state.versionText);
+  showLine(state);
+  showLine(state, "Als Formen werden generiert :");
+  showLine(state, "         RECTANGLE = Rectangle (gefuellt)");
+  showLine(state, "         CIRCLE    = Circle (gefuellt)");
+  showLine(state, "         OCTAGON   = Octagon (Kontur)");
+  showLine(state, "         OVAL      = Long Xwire / Ywire (Kontur)");
+  showLine(state, "         MACRO     = File");
+  showLine(state);
+  setColour(state, 7, 12);
+  showLine(state, state.versionText);
+  setColour(state, 7, 0);
+  showLine(state);
+  setColour(state, 15);
+  showLine(state, "Lesen Sie bitte PLVOREAD.TXT / please read PLVOREAD.TXT");
+  setColour(state, 7);
+  showLine(state);
+}
+
+std::int16_t layerField(std::string_view field, std::int16_t defaultLayer) {
+  std::int16_t layer = roundToInt16(ReadNumber(field));
+  return layer == 0 ? defaultLayer : layer;
+}
+
+// "BOARD.GBR 16 17 T-# S-0": file, wire field, pad field, switches anywhere.
+void parseCommandLine(ConverterState& state) {
+  const std::string& c = state.commandLine;
+  std::size_t blank = c.find(' ');
+  state.commandLineBlank = blank == std::string::npos ? 0 : roundToInt16(static_cast<double>(blank + 1));
+  if (state.commandLineBlank != 0) {
+    state.showDCodeSummary = roundToInt16(findIgnoringCase(c, "T-#"));
+    int s = findIgnoringCase(c, "S-");
+    state.soundSignals = 0;
+    if (s != 0 && static_cast<std::size_t>(s + 1) < c.size() + 0 && c[static_cast<std::size_t>(s + 1)] >= '0' &&
+        c[static_cast<std::size_t>(s + 1)] <= '9') {
+      state.soundSignals = static_cast<std::int16_t>(c[static_cast<std::size_t>(s + 1)] - '0');
+    }
+    if (state.soundSignals != 0) {
+      tone(state, 1000, 3);
+      state.console->pause(2);
+    }
+    state.gerberFileName = c.substr(0, blank);
+    std::size_t second = c.find(' ', blank + 1);
+    std::string_view rest(c);
+    std::string_view wireField = rest.substr(blank, second == std::string::npos ? std::string::npos : second - blank);
+    std::string_view padField;
+    if (second != std::string::npos) {
+      std::size_t third = c.find(' ', second + 1);
+      padField = rest.substr(second + 1, third == std::string::npos ? std::string::npos : third - second - 1);
+    }
+    state.wireLayer = layerField(wireField, state.defaultWireLayer);
+    state.padLayer = layerField(padField, static_cast<std::int16_t>(state.defaultWireLayer + 1));
+    setColour(state, 9, 0);
+    showLine(state, state.gerberFileName);
+    showLine(state, "Wire layer=" + PlainNumberText(Int(state.wireLayer)));
+    show(state, "Pad  layer=" + PlainNumberText(Int(state.padLayer)));
+    setColour(state, 7, 0);
+    showLine(state, " ");
+  } else if (!c.empty()) {
+    state.gerberFileName = c;
+    setColour(state, 9, 0);
+    show(state, c);
+    setColour(state, 7, 0);
+    showLine(state, " ");
+  }
+}
+
+std::string_view trimBlanks(std::string_view text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+// A typed name: blanks around it dropped, a name in double quotes may hold a
+// comma; a comma outside quotes is refused (false).
+bool typedFileName(std::string_view typed, std::string& name) {
+  std::string_view text = trimBlanks(typed);
+  if (!text.empty() && text.front() == '"') {
+    std::size_t close = text.find('"', 1);
+    if (close == std::string_view::npos) {
+      name = text.substr(1);
+      return true;
+    }
+    if (!trimBlanks(text.substr(close + 1)).empty()) return false;
+    name = text.substr(1, close - 1);
+    return true;
+  }
+  if (contains(text, ',')) return false;
+  name = text;
+  return true;
+}
+
+enum class Entry { FileName, Help, Dir, EndOfInput };
+
+Entry askForGerberFile(ConverterState& state) {
+  showLine(state, "Diese Version kann auch im Windows-Ordner 'SendTo' benutzt werden");
+  showLine(state, "This version can also be used in Windows-Subdirectory 'SendTo'");
+  showLine(state, "Sie koennen hier auch den DIR Befehl benutzen \u2502 use also DIR command");
+  showLine(state, "Geben Sie H f\u00fcr die Hilfeseite ein            \u2502 type also H for Help");
+  std::string typed, name;
+  for (;;) {
+    setColour(state, 0, 2);
+    show(state, "Path\\Name Gerber-Datei  / Gerber file          =");
+    setColour(state, 7, 0);
+    // Asking again at the end of input could never be answered: end at once.
+    if (!readTypedLine(state, typed, false)) return Entry::EndOfInput;
+    if (typedFileName(typed, name)) break;
+    showLine(state, "Korrigieren Sie die Eingabe");
+  }
+  if (name == "H") {
+    showHelpPages(state);
+    state.gerberFileName.clear();
+    return Entry::Help;
+  }
+  if (upper(std::string_view(name).substr(0, 3)) == "DIR") {
+    state.dirCommandTyped = true;
+    if (state.showDCodeSummary != 0) showLine(state, name.size() > 3 ? name.substr(3) : "");
+    setColour(state, 2, 0);
+    std::vector<std::string> names;
+    int failure = platform::listMatching(name.size() > 4 ? name.substr(4) : "", names);
+    if (failure != 0) raise(failure);
+    for (const std::string& listed : names) showLine(state, listed);
+    setColour(state, 7, 0);
+    // The entry itself names no file to convert: back to the prompt.
+    state.dirCommandTyped = false;
+    state.gerberFileName.clear();
+    return Entry::Dir;
+  }
+  state.gerberFileName = name;
+  return Entry::FileName;
+}
+
+// Folders end at the last "/" or "\"; the stem runs to the first "." of the
+// name after it. "C:\GERBER\TOPLAYER.GBR" -> script "C:\GERBER\TOPLAGBR.SCR".
+void buildOutputPaths(ConverterState& state) {
+  const std::string& path = state.gerberFileName;
+  state.currentFilePath = path;
+  std::size_t sep = path.find_last_of("/\\");
+  std::size_t nameStart = sep == std::string::npos ? 0 : sep + 1;
+  state.gerberFolder = path.substr(0, nameStart);
+  std::size_t dot = path.find('.', nameStart);
+  if (dot == std::string::npos) {
+    state.gerberStem = path.substr(nameStart);
+    state.gerberExtension.clear();
+  } else {
+    state.gerberStem = path.substr(nameStart, dot - nameStart);
+    state.gerberExtension = path.substr(dot + 1);
+  }
+  std::string scriptStem =
+      state.gerberStem.size() <= 5 ? state.gerberStem : state.gerberStem.substr(0, 5) + state.gerberExtension;
+  state.scriptPath = state.gerberFolder + scriptStem + ".SCR";
+  state.docScriptPath = state.gerberFolder + "PLVNOTES.SCR";
+  state.apertureTablePath = state.gerberFolder + state.gerberStem + ".WHL";
+}
+
+void openFiles(ConverterState& state) {
+  openForReading(state, 1, state.gerberFileName);
+  state.currentFilePath = state.scriptPath;
+  state.scriptChannel = 2;
+  openForWriting(state, 2, state.scriptPath);
+  // Several Gerber files of one folder share the notes: add to them.
+  openForWriting(state, 6, state.docScriptPath, true);
+}
+
+// A typed layer: a comma or text that is not wholly a number is refused;
+// an empty entry is 0. nullopt asks again.
+bool typedLayer(std::string_view typed, double& value) {
+  if (contains(typed, ',')) return false;
+  std::string_view text = trimBlanks(typed);
+  if (text.empty()) {
+    value = 0;
+    return true;
+  }
+  std::size_t consumed = 0;
+  value = ReadNumber(text, &consumed);
+  return consumed == text.size();
+}
+
+double askLayer(ConverterState& state, std::string_view prompt) {
+  std::string typed;
+  double value = 0;
+  for (;;) {
+    show(state, prompt);
+    readTypedLine(state, typed);
+    if (typedLayer(typed, value)) return std::nearbyint(value);
+    showLine(state, "Korrigieren Sie die Eingabe");
+  }
+}
+
+bool isLayerNumber(double value) { return value >= 1 && value <= 255; }
+
+void askForLayers(ConverterState& state) {
+  if (state.wireLayer == 0) {
+    showLine(state);
+    double wire = askLayer(state, "Layer fuer Fahrblenden (Leiterbahnen) \u2502 Layer for Draw (Wire)     #=");
+    if (isLayerNumber(wire)) {
+      state.wireLayer = static_cast<std::int16_t>(wire);
+    } else {
+      state.wireLayer = state.defaultWireLayer;
+      setColour(state, 9, 0);
+      show(state, "set default layer (WIRE) on " + PlainNumberText(Int(state.wireLayer)));
+      setColour(state, 7, 0);
+      showLine(state, " ");
+    }
+  }
+  if (state.padLayer == 0) {
+    double pad = askLayer(state, "Layer fuer Blitzblenden (Pad/Via)     \u2502 Layer for Flash (Pad/Via) #=");
+    if (isLayerNumber(pad)) {
+      state.padLayer = static_cast<std::int16_t>(pad);
+    } else {
+      state.padLayer = static_cast<std::int16_t>(state.wireLayer + 1);
+      setColour(state, 9, 0);
+      showLine(state, "set default layer (PAD/VIA) on " + PlainNumberText(Int(state.padLayer)));
+      setColour(state, 7, 0);
+      showLine(state, " ");
+    }
+  }
+}
+
+// The layer name goes into a script command: nothing in it may end that
+// command or start another, so blanks, ";", "'", control characters and
+// bytes above 127 become "_".
+std::string layerName(const ConverterState& state, std::int16_t layer) {
+  std::string name = state.gerberExtension + NumberString(Int(layer)).substr(1);
+  for (char& c : name) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u <= ' ' || u >= 127 || c == ';' || c == '\'') c = '_';
+  }
+  return name;
+}
+
+void writeLayerLines(ConverterState& state) {
+  scriptOut(state).text("LAYER ").plain(Int(state.wireLayer)).text(layerName(state, state.wireLayer)).text(";").end();
+  if (state.padLayer != state.wireLayer) {
+    scriptOut(state).text("LAYER ").plain(Int(state.padLayer)).text(layerName(state, state.padLayer)).text(";").end();
+  }
+}
+
+void writeScriptTrailer(ConverterState& state) {
+  scriptOut(state).text(";").end().text("SET UNDO_LOG ON;").end().text("WINDOW FIT;").end();
+  closeChannel(state, state.scriptChannel);
+  closeChannel(state, 6);
+}
+
+// "D 10  1 C 1  .01  .01 " for a circle D10 of 0.01.
+void showDCodeSummaryList(ConverterState& state) {
+  showLine(state, "used D-Codes:" + PlainNumberText(Int(state.highestDCode)));
+  for (int d = 10; d <= state.highestDCode; ++d) {
+    float shape = apertureCell(state.apertures, d, 0);
+    if (shape < 0) continue;
+    std::string line = "D" + PlainNumberText(Int(d)) + PlainNumberText(Single(shape)) +
+                       std::string(shapeLetter(roundToInt16(shape)));
+    for (int k = 0; k <= 5; ++k) {
+      float value = apertureCell(state.apertures, d, k);
+      if (value >= 0) line += PlainNumberText(Single(value));
+    }
+    showLine(state, line);
+  }
+}
+
+void finishConversion(ConverterState& state) {
+  writeScriptTrailer(state);
+  if (state.showDCodeSummary != 0) showDCodeSummaryList(state);
+  show(state, "Aperture table in file ");
+  writeApertureTableFile(state);
+  showLine(state);
+  showLine(state, "Starten Sie in EAGLE das Script  \u2502 start EAGLE and run the script file:");
+  setColour(state, 11, 0);
+  show(state, state.scriptPath);
+  setColour(state, 7, 0);
+  showLine(state, " ");
+  closeChannel(state, 1);
+  closeChannel(state, state.scriptChannel);
+  state.currentFilePath = "*.$M$";
+  if (state.macroFilesWritten != 0) {
+    if (int failure = platform::deleteEndingWith(".$M$"); failure != 0) raise(failure);
+  }
+  if (state.commandLineBlank == 0) {
+    showLine(state, "press any key");
+    waitForKey(state);
+  }
+  if (state.soundSignals != 0) tone(state, 1450, 2);
+}
+
+void convertGerberFile(ConverterState& state) {
+  buildOutputPaths(state);
+  openFiles(state);
+  askForLayers(state);
+  writeLayerLines(state);
+  runBlockLoop(state);
+  finishConversion(state);
+}
+
+// The banner point and the prompt point; returns the exit status.
+int runConversion(ConverterState& state) {
+  bool atBanner = true;
+  for (;;) {
+    try {
+      if (atBanner) {
+        showBanner(state);
+        parseCommandLine(state);
+        atBanner = false;
+      }
+      if (state.gerberFileName.empty()) {
+        switch (askForGerberFile(state)) {
+          case Entry::EndOfInput:
+            return 1;
+          case Entry::Help:
+            atBanner = true;
+            continue;
+          case Entry::Dir:
+            continue;
+          case Entry::FileName:
+            break;
+        }
+      }
+      convertGerberFile(state);
+      return 0;
+    } catch (const RunTimeError& failure) {
+      if (handleRunTimeError(state, failure.number) == AfterFailure::EndProgram) return 1;
+    } catch (const std::bad_alloc&) {
+      if (handleRunTimeError(state, 7) == AfterFailure::EndProgram) return 1;
+    }
+  }
+}
+
+std::string joinArguments(const std::vector<std::string>& arguments) {
+  std::string line;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) line += ' ';
+    line += arguments[i];
+  }
+  std::size_t first = line.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : line.substr(first);
+}
+
+}  // namespace
+
+int runPlotvex(const std::vector<std::string>& arguments, platform::Console& console) {
+  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    console.write(kUsage);
+    console.flush();
+    return 0;
+  }
+  ConverterState state;
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    console.write(state.versionText + "\n");
+    console.flush();
+    return 0;
+  }
+  state.console = &console;
+  state.commandLine = joinArguments(arguments);
+  int status = 1;
+  try {
+    status = runConversion(state);
+  } catch (const ProgramEnd& end) {
+    if (end.isStop) {
+      newLineIfOpen(state);
+      showLine(state, "STOP in " + end.place);
+    }
+    status = 1;
+  }
+  closeAllChannels(state);
+  console.flush();
+  return status;
+}
+
+}  // namespace plotvex

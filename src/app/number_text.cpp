@@ -1,0 +1,391 @@
+// Number text in two steps: the decimal digits of a value at the precision of
+// its kind, then their layout as a number string or a picture field.
+#include "app/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "app/failures.h"
+
+namespace plotvex {
+
+namespace {
+
+// value = digits x 10^exponent, where exponent is the power of the last digit.
+struct Decimal {
+  bool negative = false;
+  int count = 0;
+  int exponent = 0;
+  char digits[48];
+};
+
+int precisionOf(NumKind kind) { return kind == NumKind::Double ? 16 : 7; }
+
+// 12345678 at 7 digits -> digits 1234568, exponent 1.
+// 0.000125f (binary value 1.24999997E-04) at 7 digits -> digits 125, exponent -6.
+Decimal toDecimal(Num n) {
+  Decimal d;
+  double v = n.value;
+  if (!std::isfinite(v)) raise(6);
+  d.negative = v < 0;
+  double magnitude = std::fabs(v);
+  if (magnitude == 0) {
+    d.digits[0] = '0';
+    d.count = 1;
+    return d;
+  }
+  if (n.kind == NumKind::Integer && magnitude < 1e15) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(magnitude));
+    int len = static_cast<int>(r.ptr - buf);
+    int count = len;
+    while (count > 1 && buf[count - 1] == '0') --count;
+    std::memcpy(d.digits, buf, static_cast<std::size_t>(count));
+    d.count = count;
+    d.exponent = len - count;
+    return d;
+  }
+  // Eleven digits beyond the precision, so that rounding the decimal form
+  // half up below sees the digit that decides, not a rounded one.
+  const int precision = n.kind == NumKind::Integer ? 16 : precisionOf(n.kind);
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                         precision + 11);
+  const char* e = static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(r.ptr - buf)));
+  int exp10 = 0;
+  std::from_chars(e[1] == '+' ? e + 2 : e + 1, r.ptr, exp10);
+  char m[48];
+  m[0] = buf[0];
+  std::memcpy(m + 1, buf + 2, static_cast<std::size_t>(precision + 11));
+  if (m[precision] >= '5') {
+    int i = precision - 1;
+    while (i >= 0 && m[i] == '9') m[i--] = '0';
+    if (i >= 0) {
+      ++m[i];
+    } else {
+      m[0] = '1';
+      ++exp10;
+    }
+  }
+  int count = precision;
+  while (count > 1 && m[count - 1] == '0') --count;
+  std::memcpy(d.digits, m, static_cast<std::size_t>(count));
+  d.count = count;
+  d.exponent = exp10 - (count - 1);
+  return d;
+}
+
+void appendExponent(std::string& out, int exponent) {
+  out += exponent < 0 ? '-' : '+';
+  int magnitude = std::abs(exponent);
+  if (magnitude < 10) out += '0';
+  char buf[8];
+  auto r = std::to_chars(buf, buf + sizeof buf, magnitude);
+  out.append(buf, r.ptr);
+}
+
+void appendField(std::string& out, Num n, int width, int decimals, bool hasPoint);
+
+}  // namespace
+
+void appendNumberString(std::string& out, Num n) {
+  Decimal d = toDecimal(n);
+  out += d.negative ? '-' : ' ';
+  const int count = d.count, e = d.exponent;
+  const int precision = precisionOf(n.kind);
+  const bool unscaled = n.kind == NumKind::Integer || (std::abs(e) <= precision && count + e <= precision);
+  if (unscaled) {
+    if (count + e > 0) {
+      // 1000 -> digits 1, exponent 3 -> "1000"; 1.25 -> digits 125, exponent -2 -> "1.25"
+      if (e >= 0) {
+        out.append(d.digits, static_cast<std::size_t>(count));
+        out.append(static_cast<std::size_t>(e), '0');
+      } else {
+        out.append(d.digits, static_cast<std::size_t>(count + e));
+        out += '.';
+        out.append(d.digits + count + e, static_cast<std::size_t>(-e));
+      }
+    } else {
+      // 0.0000001 -> digits 1, exponent -7 -> ".0000001"
+      out += '.';
+      out.append(static_cast<std::size_t>(-(count + e)), '0');
+      out.append(d.digits, static_cast<std::size_t>(count));
+    }
+    return;
+  }
+  // 12345678 -> digits 1234568, exponent 1 -> "1.234568E+07"
+  out += d.digits[0];
+  if (count > 1) {
+    out += '.';
+    out.append(d.digits + 1, static_cast<std::size_t>(count - 1));
+  }
+  out += n.kind == NumKind::Double ? 'D' : 'E';
+  appendExponent(out, e + count - 1);
+}
+
+std::string NumberString(Num n) {
+  std::string s;
+  appendNumberString(s, n);
+  return s;
+}
+
+void appendPlainNumberText(std::string& out, Num n) {
+  appendNumberString(out, n);
+  out += ' ';
+}
+
+std::string PlainNumberText(Num n) {
+  std::string s;
+  appendPlainNumberText(s, n);
+  return s;
+}
+
+namespace {
+
+// One field of W digits before the point and D after it.
+// 12.7 in "#######.#####" -> "     12.70000"; -0.5 in "#.##" -> "-.50"; 26.2 in "#" -> "%26".
+void appendField(std::string& out, Num n, int width, int decimals, bool hasPoint) {
+  Decimal d = toDecimal(n);
+  // The value times 10^decimals, rounded half away from zero, as digits.
+  char rounded[400];
+  int len = 0;
+  int shift = d.exponent + decimals;
+  bool isZero = d.count == 1 && d.digits[0] == '0';
+  if (!isZero) {
+    bool roundUp = false;
+    if (shift >= 0) {
+      if (d.count + shift > static_cast<int>(sizeof rounded)) raise(6);
+      std::memcpy(rounded, d.digits, static_cast<std::size_t>(d.count));
+      std::memset(rounded + d.count, '0', static_cast<std::size_t>(shift));
+      len = d.count + shift;
+    } else {
+      int keep = d.count + shift;
+      if (keep > 0) {
+        std::memcpy(rounded, d.digits, static_cast<std::size_t>(keep));
+        len = keep;
+        roundUp = d.digits[keep] >= '5';
+      } else if (keep == 0) {
+        roundUp = d.digits[0] >= '5';
+      }
+    }
+    if (roundUp) {
+      int i = len - 1;
+      while (i >= 0 && rounded[i] == '9') rounded[i--] = '0';
+      if (i >= 0) {
+        ++rounded[i];
+      } else {
+        std::memmove(rounded + 1, rounded, static_cast<std::size_t>(len));
+        rounded[0] = '1';
+        ++len;
+      }
+    }
+  }
+  isZero = len == 0;
+  const bool negative = d.negative && !isZero;
+  // Integer digits are those before the last `decimals` digits.
+  const int intDigits = len > decimals ? len - decimals : 0;
+  int needed = intDigits + (negative ? 1 : 0);
+  const bool leadingZero = intDigits == 0 && needed < width;
+  if (leadingZero) ++needed;
+  const int total = width + (hasPoint ? decimals + 1 : 0);
+  const int bodyLength = needed + (hasPoint ? decimals + 1 : 0);
+  if (needed <= width) {
+    out.append(static_cast<std::size_t>(total - bodyLength), ' ');
+  } else {
+    out += '%';
+  }
+  if (negative) out += '-';
+  if (leadingZero) out += '0';
+  out.append(rounded, static_cast<std::size_t>(intDigits));
+  if (hasPoint) {
+    out += '.';
+    if (len < decimals) {
+      out.append(static_cast<std::size_t>(decimals - len), '0');
+      out.append(rounded, static_cast<std::size_t>(len));
+    } else {
+      out.append(rounded + intDigits, static_cast<std::size_t>(decimals));
+    }
+  }
+}
+
+}  // namespace
+
+void appendPictureText(std::string& out, std::string_view picture, std::initializer_list<Num> values) {
+  std::size_t pos = 0;
+  const std::size_t size = picture.size();
+  for (const Num& value : values) {
+    // Literal text before the field is written with it; a picture without
+    // a field left starts again from its beginning.
+    std::size_t start = picture.find('#', pos);
+    if (start == picture.npos) {
+      out.append(picture.substr(pos));
+      pos = 0;
+      start = picture.find('#');
+      if (start == picture.npos) return;
+    }
+    out.append(picture.substr(pos, start - pos));
+    std::size_t i = start;
+    int width = 0, decimals = 0;
+    bool hasPoint = false;
+    while (i < size && picture[i] == '#') ++width, ++i;
+    if (i < size && picture[i] == '.') {
+      hasPoint = true;
+      ++i;
+      while (i < size && picture[i] == '#') ++decimals, ++i;
+    }
+    appendField(out, value, width, decimals, hasPoint);
+    pos = i;
+  }
+  // After the last value: the literal text up to the next field.
+  std::size_t next = picture.find('#', pos);
+  out.append(picture.substr(pos, next == picture.npos ? picture.npos : next - pos));
+}
+
+std::string PictureText(std::string_view picture, std::initializer_list<Num> values) {
+  std::string s;
+  appendPictureText(s, picture, values);
+  return s;
+}
+
+namespace {
+
+bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+double readRadixInteger(std::string_view text, std::size_t i, int radix, std::size_t* consumed) {
+  double value = 0;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    int digit;
+    if (isDigit(c)) {
+      digit = c - '0';
+    } else if (radix == 16 && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) {
+      digit = (c | 0x20) - 'a' + 10;
+    } else {
+      break;
+    }
+    if (digit >= radix) break;
+    value = value * radix + digit;
+  }
+  if (consumed) *consumed = i;
+  return value;
+}
+
+}  // namespace
+
+double ReadNumber(std::string_view text, std::size_t* consumed) {
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+  while (i < size && isSkipped(text[i])) ++i;
+  if (i < size && text[i] == '&') {
+    if (i + 1 < size && (text[i + 1] == 'H' || text[i + 1] == 'h')) {
+      return readRadixInteger(text, i + 2, 16, consumed);
+    }
+    if (i + 1 < size && (text[i + 1] == 'O' || text[i + 1] == 'o')) {
+      return readRadixInteger(text, i + 2, 8, consumed);
+    }
+    if (i + 1 < size && isDigit(text[i + 1])) return readRadixInteger(text, i + 1, 8, consumed);
+    if (consumed) *consumed = i;
+    return 0;
+  }
+  // The accepted characters without the skipped blanks: "-", digits, ".",
+  // digits, "e", sign, digits, in the form the standard reader takes.
+  char small[128];
+  std::string large;
+  std::size_t length = 0;
+  auto put = [&](char c) {
+    if (length < sizeof small) {
+      small[length++] = c;
+    } else {
+      if (large.empty()) large.assign(small, length);
+      large += c;
+      ++length;
+    }
+  };
+  auto skip = [&] {
+    while (i < size && isSkipped(text[i])) ++i;
+  };
+  std::size_t end = i;  // one past the last character that fits
+  bool negative = false;
+  if (i < size && (text[i] == '-' || text[i] == '+')) {
+    negative = text[i] == '-';
+    ++i;
+    skip();
+  }
+  int mantissaDigits = 0, integerDigits = 0;
+  while (i < size && isDigit(text[i])) {
+    if (text[i] != '0' || integerDigits > 0) ++integerDigits;
+    put(text[i++]);
+    ++mantissaDigits;
+    end = i;
+    skip();
+  }
+  if (i < size && text[i] == '.') {
+    put('.');
+    ++i;
+    if (mantissaDigits > 0) end = i;
+    skip();
+    while (i < size && isDigit(text[i])) {
+      put(text[i++]);
+      ++mantissaDigits;
+      end = i;
+      skip();
+    }
+  }
+  if (mantissaDigits == 0) {
+    if (consumed) *consumed = end;
+    return 0;
+  }
+  long exponent = 0;
+  if (i < size && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    std::size_t j = i + 1;
+    while (j < size && isSkipped(text[j])) ++j;
+    bool expNegative = false;
+    if (j < size && (text[j] == '-' || text[j] == '+')) {
+      expNegative = text[j] == '-';
+      ++j;
+      while (j < size && isSkipped(text[j])) ++j;
+    }
+    if (j < size && isDigit(text[j])) {
+      put('e');
+      if (expNegative) put('-');
+      while (j < size && isDigit(text[j])) {
+        if (exponent < 100000) exponent = exponent * 10 + (text[j] - '0');
+        put(text[j++]);
+        end = j;
+        while (j < size && isSkipped(text[j])) ++j;
+      }
+      if (expNegative) exponent = -exponent;
+    }
+  }
+  if (consumed) *consumed = end;
+  const char* first = large.empty() ? small : large.data();
+  double value = 0;
+  auto r = std::from_chars(first, first + length, value);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too large is "Overflow"; too small is zero.
+    if (integerDigits + exponent > 0) raise(6);
+    value = 0;
+  }
+  return negative ? -value : value;
+}
+
+std::int16_t roundToInt16(double value) {
+  double r = std::nearbyint(value);
+  if (!(r >= -32768.0 && r <= 32767.0)) raise(6);
+  return static_cast<std::int16_t>(r);
+}
+
+float toSingle(double value) {
+  if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) raise(6);
+  return static_cast<float>(value);
+}
+
+double divideChecked(double value, double divisor) {
+  if (divisor == 0) raise(11);
+  return value / divisor;
+}
+
+}  // namespace plotvex

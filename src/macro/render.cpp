@@ -1,0 +1,10 @@
+// Macro rendering.
+#include "macro/render.h"
+
+#include "app/converter_state.h"
+
+namespace plotvex {
+
+void renderMacroFlash(ConverterState&, const std::string&, float, float) {}
+
+}  // namespace plotvex

@@ -1,0 +1,32 @@
+// File calls of the system, with system failures mapped to the converter's numbers.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace plotvex::platform {
+
+// Each call returns 0 or the failure number of the system's error:
+// a missing file to read 53, a missing folder 76, an empty or unusable
+// name 64, a folder opened as a file or access denied 75, a read-only file
+// system 70, a full disk 61; any other failure to open 75, to write 57.
+
+int openForReading(const std::string& path, int& handle);
+int openForWriting(const std::string& path, bool append, int& handle);
+
+// Reads up to size bytes; count receives 0 at the end of the file.
+int readSome(int handle, char* data, std::size_t size, std::size_t& count);
+int writeAll(int handle, const char* data, std::size_t size);
+int closeFile(int handle);
+
+// The names in the folder of pattern (the part up to its last "/" or "\")
+// that match the rest of it ("*" and "?", letter case ignored), dot files
+// left out, sorted in byte order; an empty pattern lists every name.
+int listMatching(const std::string& pattern, std::vector<std::string>& names);
+
+// Deletes every file of the current folder whose name ends with suffix;
+// 53 when there is none.
+int deleteEndingWith(const std::string& suffix);
+
+}  // namespace plotvex::platform
