@@ -214,6 +214,11 @@ void openFiles(ConverterState& state) {
   openForReading(state, 1, state.gerberFileName);
   state.currentFilePath = state.scriptPath;
   state.scriptChannel = 2;
+  // A Gerber file named like one of its own outputs ("BOARD.SCR", "BOARD.WHL",
+  // "PLVNOTES.SCR") would be overwritten while it is read.
+  for (const std::string* output : {&state.scriptPath, &state.docScriptPath, &state.apertureTablePath}) {
+    if (platform::sameFile(state.gerberFileName, *output)) raise(75);
+  }
   openForWriting(state, 2, state.scriptPath);
   // Several Gerber files of one folder share the notes: add to them.
   openForWriting(state, 6, state.docScriptPath, true);

@@ -1,6 +1,8 @@
 // Reading the Gerber file block by block, the block loop, and the D-code blocks.
 #include "gerber/block_reader.h"
 
+#include <algorithm>
+
 #include "app/converter_state.h"
 #include "app/failures.h"
 #include "app/number_text.h"
@@ -31,13 +33,28 @@ const std::string& readBlock(ConverterState& state) {
   std::string& block = state.block;
   block.clear();
   ReaderMode mode = ReaderMode::Start;
+  Channel& gerber = state.channels[1];
   for (;;) {
     if (mode == ReaderMode::ParameterClosed) return block;
-    if (channelAtEnd(state, 1)) {
+    if (gerber.readPos >= gerber.buffer.size() && channelAtEnd(state, 1)) {
       block.clear();
       return block;
     }
-    int c = readChannelByte(state, 1);
+    // Bytes other than "%", "*", CR and LF only join the block: take them as a run.
+    const char* run = gerber.buffer.data() + gerber.readPos;
+    const char* runEnd = gerber.buffer.data() + gerber.buffer.size();
+    const char* p = run;
+    while (p < runEnd && *p != '*' && *p != '%' && *p != '\r' && *p != '\n') ++p;
+    if (p > run) {
+      state.afterCarriageReturn = false;
+      const std::size_t room = kLongestBlock + 1 - std::min(block.size(), kLongestBlock + 1);
+      const std::size_t taken = std::min(static_cast<std::size_t>(p - run), room);
+      block.append(run, taken);
+      gerber.readPos += static_cast<std::size_t>(p - run);
+      if (block.size() > kLongestBlock) raise(14);
+      continue;
+    }
+    const int c = readChannelByte(state, 1);
     const bool pairsWithCr = state.afterCarriageReturn;
     state.afterCarriageReturn = c == '\r';
     if (c == '%') {

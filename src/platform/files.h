@@ -25,6 +25,9 @@ int closeFile(int handle);
 // left out, sorted in byte order; an empty pattern lists every name.
 int listMatching(const std::string& pattern, std::vector<std::string>& names);
 
+// Do both paths name one existing file (the same file under two names)?
+bool sameFile(const std::string& a, const std::string& b);
+
 // Deletes every file of the current folder whose name ends with suffix;
 // 53 when there is none.
 int deleteEndingWith(const std::string& suffix);

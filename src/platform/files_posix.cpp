@@ -164,6 +164,12 @@ int listMatching(const std::string& pattern, std::vector<std::string>& names) {
   return names.empty() ? 53 : 0;
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat sa{}, sb{};
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 int deleteEndingWith(const std::string& suffix) {
   DIR* dir = ::opendir(".");
   if (!dir) return 75;
