@@ -109,7 +109,9 @@ Out channelOut(ConverterState& state, int channel) {
   return Out(ch);
 }
 
-Out scriptOut(ConverterState& state) { return channelOut(state, state.scriptChannel); }
+Out scriptOut(ConverterState& state) {
+  return channelOut(state, state.scriptChannel);
+}
 
 void Out::maybeFlush() {
   if (ch_.buffer.size() >= kFlushSize) flushOutput(ch_);

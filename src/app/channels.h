@@ -17,11 +17,11 @@ struct Channel {
   enum class Mode : std::uint8_t { Closed, Reading, Writing };
   Mode mode = Mode::Closed;
   int handle = -1;
-  std::string buffer;             // pending output, or the input read ahead
-  std::size_t readPos = 0;        // next input byte in buffer
-  bool inputEnded = false;        // the system reported the end of the file
-  std::uint64_t flushedBytes = 0; // output already handed to the system
-  std::uint64_t lineStart = 0;    // output offset where the current line began
+  std::string buffer;              // pending output, or the input read ahead
+  std::size_t readPos = 0;         // next input byte in buffer
+  bool inputEnded = false;         // the system reported the end of the file
+  std::uint64_t flushedBytes = 0;  // output already handed to the system
+  std::uint64_t lineStart = 0;     // output offset where the current line began
 };
 
 inline constexpr int kChannelCount = 10;

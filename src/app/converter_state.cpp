@@ -12,7 +12,8 @@ constexpr std::array<std::string_view, 6> kShapeNames{"",        "Circle",  "Rec
 }  // namespace
 
 float& apertureCell(ApertureTable& table, int dCode, int column) {
-  if (dCode < 0 || dCode >= ApertureTable::kRows || column < 0 || column >= ApertureTable::kColumns) {
+  if (dCode < 0 || dCode >= ApertureTable::kRows || column < 0 ||
+      column >= ApertureTable::kColumns) {
     raise(9);
   }
   return table.cells[static_cast<std::size_t>(dCode)][static_cast<std::size_t>(column)];

@@ -82,13 +82,14 @@ std::int16_t layerField(std::string_view field, std::int16_t defaultLayer) {
 void parseCommandLine(ConverterState& state) {
   const std::string& c = state.commandLine;
   std::size_t blank = c.find(' ');
-  state.commandLineBlank = blank == std::string::npos ? 0 : roundToInt16(static_cast<double>(blank + 1));
+  state.commandLineBlank =
+      blank == std::string::npos ? 0 : roundToInt16(static_cast<double>(blank + 1));
   if (state.commandLineBlank != 0) {
     state.showDCodeSummary = roundToInt16(findIgnoringCase(c, "T-#"));
     int s = findIgnoringCase(c, "S-");
     state.soundSignals = 0;
-    if (s != 0 && static_cast<std::size_t>(s + 1) < c.size() + 0 && c[static_cast<std::size_t>(s + 1)] >= '0' &&
-        c[static_cast<std::size_t>(s + 1)] <= '9') {
+    if (s != 0 && static_cast<std::size_t>(s + 1) < c.size() + 0 &&
+        c[static_cast<std::size_t>(s + 1)] >= '0' && c[static_cast<std::size_t>(s + 1)] <= '9') {
       state.soundSignals = static_cast<std::int16_t>(c[static_cast<std::size_t>(s + 1)] - '0');
     }
     if (state.soundSignals != 0) {
@@ -98,11 +99,13 @@ void parseCommandLine(ConverterState& state) {
     state.gerberFileName = c.substr(0, blank);
     std::size_t second = c.find(' ', blank + 1);
     std::string_view rest(c);
-    std::string_view wireField = rest.substr(blank, second == std::string::npos ? std::string::npos : second - blank);
+    std::string_view wireField =
+        rest.substr(blank, second == std::string::npos ? std::string::npos : second - blank);
     std::string_view padField;
     if (second != std::string::npos) {
       std::size_t third = c.find(' ', second + 1);
-      padField = rest.substr(second + 1, third == std::string::npos ? std::string::npos : third - second - 1);
+      padField = rest.substr(second + 1,
+                             third == std::string::npos ? std::string::npos : third - second - 1);
     }
     state.wireLayer = layerField(wireField, state.defaultWireLayer);
     state.padLayer = layerField(padField, static_cast<std::int16_t>(state.defaultWireLayer + 1));
@@ -203,8 +206,9 @@ void buildOutputPaths(ConverterState& state) {
     state.gerberStem = path.substr(nameStart, dot - nameStart);
     state.gerberExtension = path.substr(dot + 1);
   }
-  std::string scriptStem =
-      state.gerberStem.size() <= 5 ? state.gerberStem : state.gerberStem.substr(0, 5) + state.gerberExtension;
+  std::string scriptStem = state.gerberStem.size() <= 5
+                               ? state.gerberStem
+                               : state.gerberStem.substr(0, 5) + state.gerberExtension;
   state.scriptPath = state.gerberFolder + scriptStem + ".SCR";
   state.docScriptPath = state.gerberFolder + "PLVNOTES.SCR";
   state.apertureTablePath = state.gerberFolder + state.gerberStem + ".WHL";
@@ -216,7 +220,8 @@ void openFiles(ConverterState& state) {
   state.scriptChannel = 2;
   // A Gerber file named like one of its own outputs ("BOARD.SCR", "BOARD.WHL",
   // "PLVNOTES.SCR") would be overwritten while it is read.
-  for (const std::string* output : {&state.scriptPath, &state.docScriptPath, &state.apertureTablePath}) {
+  for (const std::string* output :
+       {&state.scriptPath, &state.docScriptPath, &state.apertureTablePath}) {
     if (platform::sameFile(state.gerberFileName, *output)) raise(75);
   }
   openForWriting(state, 2, state.scriptPath);
@@ -249,12 +254,15 @@ double askLayer(ConverterState& state, std::string_view prompt) {
   }
 }
 
-bool isLayerNumber(double value) { return value >= 1 && value <= 255; }
+bool isLayerNumber(double value) {
+  return value >= 1 && value <= 255;
+}
 
 void askForLayers(ConverterState& state) {
   if (state.wireLayer == 0) {
     showLine(state);
-    double wire = askLayer(state, "Layer fuer Fahrblenden (Leiterbahnen) \u2502 Layer for Draw (Wire)     #=");
+    double wire = askLayer(
+        state, "Layer fuer Fahrblenden (Leiterbahnen) \u2502 Layer for Draw (Wire)     #=");
     if (isLayerNumber(wire)) {
       state.wireLayer = static_cast<std::int16_t>(wire);
     } else {
@@ -266,7 +274,8 @@ void askForLayers(ConverterState& state) {
     }
   }
   if (state.padLayer == 0) {
-    double pad = askLayer(state, "Layer fuer Blitzblenden (Pad/Via)     \u2502 Layer for Flash (Pad/Via) #=");
+    double pad = askLayer(
+        state, "Layer fuer Blitzblenden (Pad/Via)     \u2502 Layer for Flash (Pad/Via) #=");
     if (isLayerNumber(pad)) {
       state.padLayer = static_cast<std::int16_t>(pad);
     } else {
@@ -292,9 +301,19 @@ std::string layerName(const ConverterState& state, std::int16_t layer) {
 }
 
 void writeLayerLines(ConverterState& state) {
-  scriptOut(state).text("LAYER ").plain(Int(state.wireLayer)).text(layerName(state, state.wireLayer)).text(";").end();
+  scriptOut(state)
+      .text("LAYER ")
+      .plain(Int(state.wireLayer))
+      .text(layerName(state, state.wireLayer))
+      .text(";")
+      .end();
   if (state.padLayer != state.wireLayer) {
-    scriptOut(state).text("LAYER ").plain(Int(state.padLayer)).text(layerName(state, state.padLayer)).text(";").end();
+    scriptOut(state)
+        .text("LAYER ")
+        .plain(Int(state.padLayer))
+        .text(layerName(state, state.padLayer))
+        .text(";")
+        .end();
   }
 }
 

@@ -30,8 +30,9 @@ AfterFailure handleRunTimeError(ConverterState& state, int number) {
   }
   showLine(state);
   setColour(state, 12, 0);
-  std::string_view text =
-      number >= 0 && number < static_cast<int>(ErrorTexts.size()) ? ErrorTexts[static_cast<std::size_t>(number)] : "";
+  std::string_view text = number >= 0 && number < static_cast<int>(ErrorTexts.size())
+                              ? ErrorTexts[static_cast<std::size_t>(number)]
+                              : "";
   show(state, PlainNumberText(Int(number)) + std::string(text));
   setColour(state, 7, 0);
   show(state, " ");

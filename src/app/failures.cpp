@@ -5,11 +5,17 @@
 
 namespace plotvex {
 
-void raise(int number) { throw RunTimeError{static_cast<std::int16_t>(number)}; }
+void raise(int number) {
+  throw RunTimeError{static_cast<std::int16_t>(number)};
+}
 
-void endProgram() { throw ProgramEnd{false, {}}; }
+void endProgram() {
+  throw ProgramEnd{false, {}};
+}
 
-void stopProgram(std::string_view place) { throw ProgramEnd{true, std::string(place)}; }
+void stopProgram(std::string_view place) {
+  throw ProgramEnd{true, std::string(place)};
+}
 
 namespace {
 constexpr std::string_view kUndefinedUser = "Undefined user function";

@@ -2,6 +2,7 @@
 // its kind, then their layout as a number string or a picture field.
 #include "app/number_text.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -21,7 +22,80 @@ struct Decimal {
   char digits[48];
 };
 
-int precisionOf(NumKind kind) { return kind == NumKind::Double ? 16 : 7; }
+int precisionOf(NumKind kind) {
+  return kind == NumKind::Double ? 16 : 7;
+}
+
+using u128 = unsigned __int128;
+
+constexpr u128 powerOfTen(int k) {
+  u128 p = 1;
+  for (int i = 0; i < k; ++i) p *= 10;
+  return p;
+}
+
+// The 7 significant digits of a single, rounded half up on its exact binary
+// value, by integer arithmetic: value = mantissa x 2^binaryExponent, and
+// value x 10^s is cut to an integer of 7 digits with the remainder deciding.
+// Returns false where the value lies outside the range this covers.
+bool singleDigits(float value, std::uint32_t& digits, int& exponent) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+  const int biased = static_cast<int>((bits >> 23) & 0xff);
+  if (biased == 0 || biased == 0xff) return false;  // subnormal, infinite or not a number
+  const std::uint32_t mantissa = (bits & 0x7fffff) | 0x800000;
+  const int binaryExponent = biased - 127 - 23;  // value = mantissa x 2^binaryExponent exactly
+  if (binaryExponent < -100 || binaryExponent > 100) return false;
+  // Power of ten of the leading digit, from the binary exponent; corrected below.
+  int lead = static_cast<int>(std::floor((binaryExponent + 23) * 0.30102999566398120));
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int s = 6 - lead;  // value x 10^s has 7 digits before the point
+    if (s > 26 || s < -30) return false;
+    u128 quotient, remainder, divisor;
+    if (s >= 0) {
+      const u128 scaled = static_cast<u128>(mantissa) * powerOfTen(s);
+      if (binaryExponent >= 0) {
+        quotient = scaled << binaryExponent;
+        remainder = 0;
+        divisor = 1;
+      } else {
+        const int shift = -binaryExponent;
+        quotient = scaled >> shift;
+        divisor = static_cast<u128>(1) << shift;
+        remainder = scaled & (divisor - 1);
+      }
+    } else {
+      const u128 whole = binaryExponent >= 0 ? static_cast<u128>(mantissa) << binaryExponent : 0;
+      if (binaryExponent < 0) return false;
+      divisor = powerOfTen(-s);
+      quotient = whole / divisor;
+      remainder = whole % divisor;
+    }
+    if (quotient >= 10000000) {
+      ++lead;
+      continue;
+    }
+    if (quotient < 1000000) {
+      --lead;
+      continue;
+    }
+    std::uint32_t q = static_cast<std::uint32_t>(quotient);
+    // A dropped part of one half or more rounds up.
+    if (remainder != 0 && remainder >= divisor - remainder) ++q;
+    int e = -s;
+    if (q == 10000000) {
+      q = 1000000;
+      ++e;
+    }
+    while (q % 10 == 0) {
+      q /= 10;
+      ++e;
+    }
+    digits = q;
+    exponent = e;
+    return true;
+  }
+  return false;
+}
 
 // 12345678 at 7 digits -> digits 1234568, exponent 1.
 // 0.000125f (binary value 1.24999997E-04) at 7 digits -> digits 125, exponent -6.
@@ -47,13 +121,26 @@ Decimal toDecimal(Num n) {
     d.exponent = len - count;
     return d;
   }
+  if (n.kind == NumKind::Single) {
+    std::uint32_t q = 0;
+    int e = 0;
+    if (singleDigits(static_cast<float>(magnitude), q, e)) {
+      char buf[12];
+      auto r = std::to_chars(buf, buf + sizeof buf, q);
+      d.count = static_cast<int>(r.ptr - buf);
+      std::memcpy(d.digits, buf, static_cast<std::size_t>(d.count));
+      d.exponent = e;
+      return d;
+    }
+  }
   // Eleven digits beyond the precision, so that rounding the decimal form
   // half up below sees the digit that decides, not a rounded one.
   const int precision = n.kind == NumKind::Integer ? 16 : precisionOf(n.kind);
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
                          precision + 11);
-  const char* e = static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(r.ptr - buf)));
+  const char* e =
+      static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(r.ptr - buf)));
   int exp10 = 0;
   std::from_chars(e[1] == '+' ? e + 2 : e + 1, r.ptr, exp10);
   char m[48];
@@ -95,7 +182,8 @@ void appendNumberString(std::string& out, Num n) {
   out += d.negative ? '-' : ' ';
   const int count = d.count, e = d.exponent;
   const int precision = precisionOf(n.kind);
-  const bool unscaled = n.kind == NumKind::Integer || (std::abs(e) <= precision && count + e <= precision);
+  const bool unscaled =
+      n.kind == NumKind::Integer || (std::abs(e) <= precision && count + e <= precision);
   if (unscaled) {
     if (count + e > 0) {
       // 1000 -> digits 1, exponent 3 -> "1000"; 1.25 -> digits 125, exponent -2 -> "1.25"
@@ -212,7 +300,8 @@ void appendField(std::string& out, Num n, int width, int decimals, bool hasPoint
 
 }  // namespace
 
-void appendPictureText(std::string& out, std::string_view picture, std::initializer_list<Num> values) {
+void appendPictureText(std::string& out, std::string_view picture,
+                       std::initializer_list<Num> values) {
   std::size_t pos = 0;
   const std::size_t size = picture.size();
   for (const Num& value : values) {
@@ -251,8 +340,12 @@ std::string PictureText(std::string_view picture, std::initializer_list<Num> val
 
 namespace {
 
-bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSkipped(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 double readRadixInteger(std::string_view text, std::size_t i, int radix, std::size_t* consumed) {
   double value = 0;

@@ -17,9 +17,15 @@ struct Num {
   NumKind kind;
 };
 
-inline Num Int(int value) { return {static_cast<double>(value), NumKind::Integer}; }
-inline Num Single(float value) { return {static_cast<double>(value), NumKind::Single}; }
-inline Num Double(double value) { return {value, NumKind::Double}; }
+inline Num Int(int value) {
+  return {static_cast<double>(value), NumKind::Integer};
+}
+inline Num Single(float value) {
+  return {static_cast<double>(value), NumKind::Single};
+}
+inline Num Double(double value) {
+  return {value, NumKind::Double};
+}
 
 // The sign character and the digits: 101 -> " 101", -1.25 -> "-1.25".
 void appendNumberString(std::string& out, Num n);
@@ -31,7 +37,8 @@ std::string PlainNumberText(Num n);
 
 // Formats values with a picture such as "#######.#####" (runs of "#" with
 // one optional "." are fields, everything else is copied).
-void appendPictureText(std::string& out, std::string_view picture, std::initializer_list<Num> values);
+void appendPictureText(std::string& out, std::string_view picture,
+                       std::initializer_list<Num> values);
 std::string PictureText(std::string_view picture, std::initializer_list<Num> values);
 
 // Reads a number from the front of text: blanks skipped, &H/&O/& integers,

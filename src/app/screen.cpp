@@ -52,7 +52,9 @@ void waitForEnter(ConverterState& state, std::string_view prompt) {
   readTypedLine(state, discarded);
 }
 
-void waitForKey(ConverterState& state) { state.console->waitKey(); }
+void waitForKey(ConverterState& state) {
+  state.console->waitKey();
+}
 
 void tone(ConverterState& state, int frequency, int ticks) {
   state.console->tone(frequency, ticks);

@@ -19,6 +19,8 @@ std::string_view cut(std::string_view text, int start, int length);
 std::string_view cutFrom(std::string_view text, int start);
 
 // Does text contain the character c anywhere?
-inline bool contains(std::string_view text, char c) { return text.find(c) != text.npos; }
+inline bool contains(std::string_view text, char c) {
+  return text.find(c) != text.npos;
+}
 
 }  // namespace plotvex

@@ -101,7 +101,11 @@ void selectAperture(ConverterState& state, std::int16_t d) {
     waitForEnter(state, "? ");
     // The widest wire the editor takes, 13 mm, in script units.
     const double clamped = state.outputScale == 1000 ? 13000.0 / 25.4 : 13.0;
-    scriptOut(state).text("# Unit: MM or Inch?;").end().picture(";;WirE  ####.#####", {Double(clamped)}).end();
+    scriptOut(state)
+        .text("# Unit: MM or Inch?;")
+        .end()
+        .picture(";;WirE  ####.#####", {Double(clamped)})
+        .end();
   } else {
     scriptOut(state).picture("; wIRe #######.#####", {Single(scriptWidth)}).end();
   }
@@ -125,7 +129,9 @@ void handleDBlock(ConverterState& state) {
   apertureCell(state.apertures, d, 0);
   if (d == 3) {
     plotOperation(state, 3, state.currentX, state.currentY);
-    scriptOut(state).picture(";WirE #######.#####", {Single(state.apertureWidth * state.outputScale)}).end();
+    scriptOut(state)
+        .picture(";WirE #######.#####", {Single(state.apertureWidth * state.outputScale)})
+        .end();
   } else if (d > 9) {
     selectAperture(state, d);
   }

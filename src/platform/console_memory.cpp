@@ -5,7 +5,9 @@ namespace plotvex::platform {
 
 MemoryConsole::MemoryConsole(std::string typed) : typed_(std::move(typed)) {}
 
-void MemoryConsole::write(std::string_view text) { screen_.append(text); }
+void MemoryConsole::write(std::string_view text) {
+  screen_.append(text);
+}
 
 bool MemoryConsole::readLine(std::string& line) {
   line.clear();

@@ -21,7 +21,8 @@ constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 class StandardConsole final : public Console {
  public:
   StandardConsole()
-      : outputIsTerminal_(::isatty(STDOUT_FILENO) == 1), inputIsTerminal_(::isatty(STDIN_FILENO) == 1) {}
+      : outputIsTerminal_(::isatty(STDOUT_FILENO) == 1),
+        inputIsTerminal_(::isatty(STDIN_FILENO) == 1) {}
 
   ~StandardConsole() override {
     if (outputIsTerminal_) out_ += "\x1b[0m";
@@ -131,6 +132,8 @@ class StandardConsole final : public Console {
 
 }  // namespace
 
-std::unique_ptr<Console> makeStandardConsole() { return std::make_unique<StandardConsole>(); }
+std::unique_ptr<Console> makeStandardConsole() {
+  return std::make_unique<StandardConsole>();
+}
 
 }  // namespace plotvex::platform

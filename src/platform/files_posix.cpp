@@ -22,7 +22,7 @@ std::string folderOf(const std::string& path) {
 bool folderExists(const std::string& path) {
   std::string folder = folderOf(path);
   if (folder.empty()) return true;
-  struct stat st{};
+  struct stat st {};
   return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -70,7 +70,7 @@ int openForReading(const std::string& path, int& handle) {
   if (path.empty() || path.find('\0') != std::string::npos) return 64;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return openFailure(errno, path, true);
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     ::close(fd);
     return 75;
@@ -122,7 +122,9 @@ int closeFile(int handle) {
 
 namespace {
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // "*" any run, "?" any one character, other characters without regard to case.
 bool matches(const char* pattern, const char* name) {
@@ -165,7 +167,8 @@ int listMatching(const std::string& pattern, std::vector<std::string>& names) {
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
-  struct stat sa{}, sb{};
+  struct stat sa {
+  }, sb{};
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
@@ -176,7 +179,8 @@ int deleteEndingWith(const std::string& suffix) {
   std::vector<std::string> doomed;
   while (const dirent* entry = ::readdir(dir)) {
     std::string name = entry->d_name;
-    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    if (name.size() >= suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
       doomed.push_back(std::move(name));
     }
   }

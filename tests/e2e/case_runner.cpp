@@ -51,18 +51,21 @@ std::vector<std::string> readArguments(const fs::path& path) {
   return args;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // "12-24-2026" -> "MM-DD-YYYY", "13:05:09" -> "hh:mm:ss"
 std::string maskDateAndTime(std::string text) {
   for (std::size_t i = 0; i + 8 <= text.size(); ++i) {
     const char* p = text.data() + i;
     if (i + 10 <= text.size() && isDigit(p[0]) && isDigit(p[1]) && p[2] == '-' && isDigit(p[3]) &&
-        isDigit(p[4]) && p[5] == '-' && isDigit(p[6]) && isDigit(p[7]) && isDigit(p[8]) && isDigit(p[9])) {
+        isDigit(p[4]) && p[5] == '-' && isDigit(p[6]) && isDigit(p[7]) && isDigit(p[8]) &&
+        isDigit(p[9])) {
       text.replace(i, 10, "MM-DD-YYYY");
       i += 9;
-    } else if (isDigit(p[0]) && isDigit(p[1]) && p[2] == ':' && isDigit(p[3]) && isDigit(p[4]) && p[5] == ':' &&
-               isDigit(p[6]) && isDigit(p[7])) {
+    } else if (isDigit(p[0]) && isDigit(p[1]) && p[2] == ':' && isDigit(p[3]) && isDigit(p[4]) &&
+               p[5] == ':' && isDigit(p[6]) && isDigit(p[7])) {
       text.replace(i, 8, "hh:mm:ss");
       i += 7;
     }
@@ -75,7 +78,8 @@ std::map<std::string, fs::path> filesBelow(const fs::path& root) {
   std::map<std::string, fs::path> files;
   if (!fs::exists(root)) return files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file()) files[fs::relative(entry.path(), root).generic_string()] = entry.path();
+    if (entry.is_regular_file())
+      files[fs::relative(entry.path(), root).generic_string()] = entry.path();
   }
   return files;
 }
@@ -98,14 +102,18 @@ std::vector<std::string> splitLines(const std::string& text) {
 std::string visible(const std::string& line) {
   std::string s;
   for (char c : line) {
-    if (c == '\r') s += "\\r";
-    else if (c == '\n') s += "\\n";
-    else s += c;
+    if (c == '\r')
+      s += "\\r";
+    else if (c == '\n')
+      s += "\\n";
+    else
+      s += c;
   }
   return s;
 }
 
-void showDifference(const std::string& name, const std::string& expected, const std::string& actual) {
+void showDifference(const std::string& name, const std::string& expected,
+                    const std::string& actual) {
   auto e = splitLines(expected), a = splitLines(actual);
   std::size_t i = 0;
   while (i < e.size() && i < a.size() && e[i] == a[i]) ++i;
@@ -138,7 +146,8 @@ int main(int argc, char** argv) {
   std::string typed;
   const bool hasInput = fs::exists(caseDir / "input");
   if (hasInput) typed = readFile(caseDir / "input");
-  RunResult run = runProgram(program, readArguments(caseDir / "args"), scratch, hasInput ? &typed : nullptr, kTimeLimitSeconds);
+  RunResult run = runProgram(program, readArguments(caseDir / "args"), scratch,
+                             hasInput ? &typed : nullptr, kTimeLimitSeconds);
   if (run.timedOut) {
     std::cout << "the program did not end within " << kTimeLimitSeconds << " s\n";
     return 1;

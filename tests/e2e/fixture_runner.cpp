@@ -76,15 +76,18 @@ int main(int argc, char** argv) {
     if (run.timedOut) {
       problem = "did not end";
     } else if (run.status != expectedStatus) {
-      problem = "exit status " + std::to_string(run.status) + ", expected " + std::to_string(expectedStatus);
+      problem = "exit status " + std::to_string(run.status) + ", expected " +
+                std::to_string(expectedStatus);
     } else if (outcome == "complete") {
       fs::path script;
       for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() == ".SCR" && entry.path().filename() != "PLVNOTES.SCR") script = entry.path();
+        if (entry.path().extension() == ".SCR" && entry.path().filename() != "PLVNOTES.SCR")
+          script = entry.path();
       }
       const std::string text = script.empty() ? std::string() : readFile(script);
       const std::string trailer = ";\r\nSET UNDO_LOG ON;\r\nWINDOW FIT;\r\n";
-      if (text.size() < trailer.size() || text.compare(text.size() - trailer.size(), trailer.size(), trailer) != 0) {
+      if (text.size() < trailer.size() ||
+          text.compare(text.size() - trailer.size(), trailer.size(), trailer) != 0) {
         problem = "the script lacks its closing lines";
       }
     } else {
@@ -99,7 +102,8 @@ int main(int argc, char** argv) {
     if (!problem.empty()) {
       ++failed;
       std::cout << "FAIL " << path << " (" << outcome << ": " << reason << "): " << problem << "\n";
-      std::string tail = run.screen.size() > 600 ? run.screen.substr(run.screen.size() - 600) : run.screen;
+      std::string tail =
+          run.screen.size() > 600 ? run.screen.substr(run.screen.size() - 600) : run.screen;
       std::cout << "  screen ends with:\n" << tail << "\n";
     } else {
       fs::remove_all(folder);

@@ -10,8 +10,9 @@
 #include <chrono>
 #include <cstdlib>
 
-RunResult runProgram(const std::string& program, const std::vector<std::string>& args, const std::filesystem::path& folder,
-                     const std::string* typed, int timeLimitSeconds) {
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::filesystem::path& folder, const std::string* typed,
+                     int timeLimitSeconds) {
   int inPipe[2], outPipe[2];
   if (pipe(inPipe) != 0 || pipe(outPipe) != 0) std::abort();
   pid_t pid = fork();
@@ -76,4 +77,3 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
 }
-

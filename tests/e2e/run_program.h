@@ -13,4 +13,5 @@ struct RunResult {
 
 // typed == nullptr runs with standard input closed (/dev/null).
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::filesystem::path& folder, const std::string* typed, int timeLimitSeconds);
+                     const std::filesystem::path& folder, const std::string* typed,
+                     int timeLimitSeconds);

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
 #include "app/failures.h"
 
 namespace plotvex {
@@ -64,7 +69,8 @@ TEST(PictureText, FillsFields) {
       {"#######.#####", Single(-0.5f), "     -0.50000"},
       {"#######.#####", Single(0.25f), "      0.25000"},
       {"#######.#####", Single(0.0f), "      0.00000"},
-      {"#######.#####", Single(0.000125f), "      0.00013"},  // the decimal form rounds, not the binary
+      {"#######.#####", Single(0.000125f),
+       "      0.00013"},  // the decimal form rounds, not the binary
       {"#######.#####", Single(-0.000001f), "      0.00000"},
       {"#######.#####", Single(511.81102f), "    511.81100"},
       {"####.#####", Double(13000.0 / 25.4), " 511.81102"},
@@ -100,11 +106,28 @@ struct ReadCase {
 
 TEST(ReadNumber, ReadsWhatFitsAndStops) {
   const ReadCase cases[] = {
-      {"12Y34", 12},  {" 1 2 ", 12},     {"", 0},        {"2E3", 2000},   {"2D3", 2000},
-      {"-1500", -1500}, {"+2500", 2500}, {"&H1F", 31},   {"&O17", 15},    {"&17", 15},
-      {"1.5", 1.5},   {".5", 0.5},       {"5.", 5},      {"abc", 0},      {"1E", 1},
-      {"3*", 3},      {"0.0100*%", 0.01}, {"-", 0},      {"1.08239X$1", 1.08239},
-      {"2e-3", 0.002}, {"\t7\r\n", 7},  {"0010", 10},
+      {"12Y34", 12},
+      {" 1 2 ", 12},
+      {"", 0},
+      {"2E3", 2000},
+      {"2D3", 2000},
+      {"-1500", -1500},
+      {"+2500", 2500},
+      {"&H1F", 31},
+      {"&O17", 15},
+      {"&17", 15},
+      {"1.5", 1.5},
+      {".5", 0.5},
+      {"5.", 5},
+      {"abc", 0},
+      {"1E", 1},
+      {"3*", 3},
+      {"0.0100*%", 0.01},
+      {"-", 0},
+      {"1.08239X$1", 1.08239},
+      {"2e-3", 0.002},
+      {"\t7\r\n", 7},
+      {"0010", 10},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReadNumber(c.text), c.value) << c.text;
 }
@@ -141,6 +164,53 @@ TEST(Rounding, HalvesGoToEvenAndInt16IsChecked) {
     } catch (const RunTimeError& e) {
       EXPECT_EQ(e.number, 6);
     }
+  }
+}
+
+}  // namespace
+}  // namespace plotvex
+
+namespace plotvex {
+namespace {
+
+// The 7 digits of a single by integer arithmetic agree with its decimal
+// expansion read to 18 digits and rounded half up.
+TEST(NumberString, SinglesAgreeWithTheirLongDecimalForm) {
+  std::uint32_t state = 12345;
+  auto next = [&] {
+    state = state * 1664525u + 1013904223u;
+    return state;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    float value =
+        std::bit_cast<float>((next() & 0x3fffffffu) | 0x10000000u);  // about 1e-29 to 1e19
+    if (!std::isfinite(value)) continue;
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value),
+                           std::chars_format::scientific, 17);
+    *r.ptr = 0;
+    // buf: d.ddddddddddddddddde+XX; round half up at 7 digits.
+    std::string digits = std::string(1, buf[0]) + std::string(buf + 2, 17);
+    int exp10 = std::atoi(std::strchr(buf, 'e') + 1);
+    std::string kept = digits.substr(0, 7);
+    if (digits[7] >= '5') {
+      int k = 6;
+      while (k >= 0 && kept[k] == '9') kept[k--] = '0';
+      if (k >= 0) {
+        ++kept[k];
+      } else {
+        kept = "1000000";
+        ++exp10;
+      }
+    }
+    std::string expected =
+        std::string(1, kept[0]) + "." + kept.substr(1) + "e" + std::to_string(exp10);
+    double reread = std::strtod(expected.c_str(), nullptr);
+    std::string text = NumberString(Single(value));
+    std::size_t mark = text.find_first_of("ED");
+    if (mark != std::string::npos) text[mark] = 'e';
+    double shown = std::strtod(text.c_str(), nullptr);
+    ASSERT_EQ(shown, reread) << text << " for " << expected;
   }
 }
 
