@@ -1,0 +1,45 @@
+// libFuzzer target: a whole conversion in-process with the fuzz input as the
+// Gerber file, "BOARD.GBR 1 16" as the command line and every prompt answered
+// by the end of input, in a scratch folder emptied after every run.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/driver.h"
+#include "platform/console.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path& scratchFolder() {
+  static const fs::path folder = [] {
+    char pattern[] = "/tmp/plotvex-fuzz-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (!made) std::abort();
+    return fs::path(made);
+  }();
+  return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fs::path& folder = scratchFolder();
+  if (chdir(folder.c_str()) != 0) std::abort();
+  if (FILE* f = std::fopen("BOARD.GBR", "wb")) {
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
+  plotvex::platform::MemoryConsole console("");
+  plotvex::runPlotvex({"BOARD.GBR", "1", "16"}, console);
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(folder, ignored)) fs::remove_all(entry.path(), ignored);
+  return 0;
+}
