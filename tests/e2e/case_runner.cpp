@@ -1,7 +1,10 @@
 // Runs one end-to-end case folder against the plotvex program and compares
 // every output byte for byte (dates and times masked).
 //
-//   case_runner CASE_DIR PLOTVEX SCRATCH_ROOT
+//   case_runner CASE_DIR PLOTVEX SCRATCH_ROOT [LAUNCHER]
+//
+// LAUNCHER (such as "wine") runs the program: the same cases then check a
+// Windows build. Cases holding a file "posix-only" are skipped there.
 //
 // With PLOTVEX_WRITE_EXPECTED=1 the actual outputs are written into the
 // case's expected/ folder instead: a draft to be checked by hand, line by line.
@@ -127,14 +130,19 @@ void showDifference(const std::string& name, const std::string& expected,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: case_runner CASE_DIR PLOTVEX SCRATCH_ROOT\n";
+  if (argc != 4 && argc != 5) {
+    std::cerr << "usage: case_runner CASE_DIR PLOTVEX SCRATCH_ROOT [LAUNCHER]\n";
     return 2;
   }
+  const std::string launcher = argc == 5 ? argv[4] : "";
   const fs::path caseDir = fs::absolute(argv[1]);
   const std::string program = fs::absolute(argv[2]).string();
   const fs::path scratch = fs::absolute(argv[3]) / caseDir.filename();
-  const bool writeExpected = std::getenv("PLOTVEX_WRITE_EXPECTED") != nullptr;
+  const bool writeExpected = std::getenv("PLOTVEX_WRITE_EXPECTED") != nullptr && launcher.empty();
+  if (!launcher.empty() && fs::exists(caseDir / "posix-only")) {
+    std::cout << "skipped: the case needs a POSIX system\n";
+    return 0;
+  }
 
   std::error_code ignored;
   fs::permissions(scratch, fs::perms::owner_all, fs::perm_options::add, ignored);
