@@ -1,11 +1,108 @@
-// Aperture definitions.
+// Aperture definitions (%AD) into the aperture table, with the size check against the 13 mm limit.
 #include "gerber/apertures.h"
 
+#include <string_view>
+
 #include "app/converter_state.h"
+#include "app/failures.h"
+#include "app/number_text.h"
+#include "app/screen.h"
+#include "app/text_cut.h"
 
 namespace plotvex {
 
-void defineAperture(ConverterState&) {}
-float checkApertureSize(ConverterState&, float size, std::int16_t) { return size; }
+namespace {
+
+constexpr int kCircle = 1;
+constexpr int kRectangle = 2;
+constexpr int kObround = 3;
+constexpr int kPolygon = 4;
+constexpr int kMacro = 5;
+constexpr int kNoShape = 6;
+
+// The number written between two positions of the block, both included:
+// "0.0100" of "%ADD10C,0.0100*%".
+float sizeBetween(std::string_view block, int first, int last) {
+  return toSingle(ReadNumber(cut(block, first, last - first + 1)));
+}
+
+}  // namespace
+
+// "%ADD10C,0.0100*%" defines D10 as a circle of 0.01, "%ADD11R,0.060X0.030*%"
+// a rectangle, "%ADD14D14*%" the macro aperture D14 captured from "%AMD14*".
+void defineAperture(ConverterState& state) {
+  const std::string_view block = state.block;
+  const int starPos = findFrom(block, '*');
+  int commaPos = findFrom(block, ',');
+  // The first of the letters C, R, O, P, M found after "%AD" decides, also
+  // when it stands in a macro name: "%ADD15OC8*%" counts as a circle.
+  int shape = kNoShape;
+  int letterPos = 0;
+  for (int k = kCircle; k <= kMacro; ++k) {
+    letterPos = findFrom(block, shapeLetter(k)[0], 4);
+    if (letterPos != 0) {
+      shape = k;
+      break;
+    }
+  }
+  // "%ADD14D14*%" has no comma: the second "D" takes its place and the
+  // aperture is the macro named after its D-code.
+  if (commaPos == 0) {
+    commaPos = findFrom(block, 'D', 5);
+    if (commaPos != 0) shape = kMacro;
+  }
+  const double dNumber = letterPos != 0 ? ReadNumber(cut(block, 5, letterPos - 5))
+                                        : ReadNumber(cut(block, commaPos + 1, starPos - commaPos));
+  const std::int16_t d = roundToInt16(dNumber);
+  apertureCell(state.apertures, d, 0) = static_cast<float>(shape);
+  if (shape == kNoShape) {
+    showLine(state, "must be a macro!");
+    waitForEnter(state, "whats is that, a shape?");
+    stopProgram("the aperture definition reader");
+  }
+  if (d > state.highestDCode) state.highestDCode = d;
+  switch (shape) {
+    case kCircle: {
+      // A hole after "X", as in "%ADD16C,0.05X0.02*%", is not read: the
+      // number stops at the "X".
+      const float diameter = sizeBetween(block, commaPos + 1, starPos - 1);
+      const float stored = checkApertureSize(state, diameter, d);
+      apertureCell(state.apertures, d, 1) = stored;
+      apertureCell(state.apertures, d, 2) = stored;
+      break;
+    }
+    case kRectangle:
+    case kObround: {
+      // A search for the "X" from before the first character is not allowed.
+      if (commaPos < 1) raise(5);
+      const int xPos = findFrom(block, 'X', commaPos);
+      const float sizeX = sizeBetween(block, commaPos + 1, xPos - 1);
+      const float sizeY = sizeBetween(block, xPos + 1, starPos - 1);
+      apertureCell(state.apertures, d, 1) = checkApertureSize(state, sizeX, d);
+      apertureCell(state.apertures, d, 2) = checkApertureSize(state, sizeY, d);
+      break;
+    }
+    case kPolygon:
+      showLine(state, "Send me this Gerber file!");
+      showLine(state);
+      stopProgram("the aperture definition reader");
+    default:
+      // The macro itself was captured from its "%AM" block; only column 0 is set.
+      break;
+  }
+}
+
+// "Aperture D 348  =  26.2 mm,": the size is compared as written, whatever
+// the unit of the file, and stored unchanged.
+float checkApertureSize(ConverterState& state, float size, std::int16_t dCode) {
+  if (size > 13) {
+    showLine(state, "Aperture D" + PlainNumberText(Int(dCode)) + " = " +
+                        PlainNumberText(Single(size)) + "mm,");
+    showLine(state, "wire (aperture) larger 13mm in Eagle not possible,");
+    showLine(state, "see note in file '" + state.docScriptPath + "' Layer 20");
+    showLine(state);
+  }
+  return size;
+}
 
 }  // namespace plotvex
