@@ -1,10 +1,303 @@
-// Macro rendering.
+// Drawing a macro flash from its macro file, record by record.
 #include "macro/render.h"
 
 #include "app/converter_state.h"
+#include "app/failures.h"
+#include "app/number_text.h"
+#include "app/screen.h"
 
 namespace plotvex {
 
-void renderMacroFlash(ConverterState&, const std::string&, float, float) {}
+namespace {
+
+constexpr int kGerberChannel = 1;
+constexpr int kMacroChannel = 5;
+
+// The macro file read item by item: an item ends at a comma or a line end,
+// its leading blanks skipped; a number also ends at a blank.
+class MacroFileReader {
+ public:
+  explicit MacroFileReader(ConverterState& state) : state_(state) {}
+
+  // "CIRCLE", or "" for the empty header line of "%AMD12*".
+  std::string text() {
+    std::string item;
+    int c = firstByte();
+    for (;;) {
+      if (c == ',' || endsLine(c)) break;
+      item += static_cast<char>(c);
+      if (channelAtEnd(state_, kMacroChannel)) break;
+      c = readChannelByte(state_, kMacroChannel);
+    }
+    return item;
+  }
+
+  // "      0.02500"; " 1 " ends at its blank, and the rest of its line goes with it.
+  double number() {
+    std::string item;
+    int c = firstByte();
+    for (;;) {
+      if (c == ',' || endsLine(c)) return ReadNumber(item);
+      if (c == ' ') break;
+      item += static_cast<char>(c);
+      if (channelAtEnd(state_, kMacroChannel)) return ReadNumber(item);
+      c = readChannelByte(state_, kMacroChannel);
+    }
+    while (peek() == ' ') next();
+    const int after = peek();
+    if (after == ',' || after == '\n') {
+      next();
+    } else if (after == '\r') {
+      next();
+      if (peek() == '\n') next();
+    }
+    return ReadNumber(item);
+  }
+
+  float single() { return toSingle(number()); }
+
+ private:
+  // Leading blanks are skipped; reading past the end is "Input past end".
+  int firstByte() {
+    int c = readChannelByte(state_, kMacroChannel);
+    while (c == ' ') c = readChannelByte(state_, kMacroChannel);
+    return c;
+  }
+
+  // A CR takes the LF of its pair with it.
+  bool endsLine(int c) {
+    if (c == '\r') {
+      if (peek() == '\n') next();
+      return true;
+    }
+    return c == '\n';
+  }
+
+  int peek() {
+    if (channelAtEnd(state_, kMacroChannel)) return -1;
+    const Channel& ch = state_.channels[kMacroChannel];
+    return static_cast<unsigned char>(ch.buffer[ch.readPos]);
+  }
+
+  void next() { readChannelByte(state_, kMacroChannel); }
+
+  ConverterState& state_;
+};
+
+// One macro flash: the flash position, the label of "ANNULUS" and "THERMAL"
+// macros, and the scale of the script. The script is in script units: the
+// flash position and every value of the macro file are multiplied by
+// outputScale (in single) as they are taken, and the sums are then formed in
+// script units, so a metric script (scale 1) gets the very sums of the file
+// units. Decisions (the diagonal test, the rotation) look at the file values.
+struct Flash {
+  ConverterState& state;
+  MacroFileReader& file;
+  float x, y;  // the flash position in script units
+  std::string labelText;
+
+  float scaled(float value) const { return value * state.outputScale; }
+};
+
+void writeWidthLine(Flash& f, std::string_view picture) {
+  scriptOut(f.state).picture(picture, {Single(f.scaled(f.state.apertureWidth))}).end();
+}
+
+void writeLabelLine(Flash& f) {
+  scriptOut(f.state)
+      .text("TEXT '")
+      .text(f.labelText)
+      .picture("' (#######.##### #######.#####);", {Single(f.x), Single(f.y)})
+      .end();
+}
+
+// Exposure 1 is a filled circle, 0 an outline, 2 a filled circle with a note;
+// "Circ 0 (cx cy) (cx+r cy)" names the centre and a point on the rim.
+void drawCircle(Flash& f) {
+  const float exposure = f.file.single();
+  const double radius = f.file.number() * f.state.outputScale;
+  const Num cx = Single(f.x + f.scaled(f.file.single()));
+  const Num cy = Single(f.y + f.scaled(f.file.single()));
+  const Num rimX = Double(cx.value + radius);  // a single centre plus a double radius
+  constexpr std::string_view filled =
+      "Circ 0 (#######.##### #######.#####) (#######.##### #######.#####);";
+  Out out = scriptOut(f.state);
+  if (exposure == 1) {
+    out.picture(filled, {cx, cy, rimX, cy}).end();
+  } else if (exposure == 0) {
+    // The outline width 0.01 is part of the command, a hairline in either unit.
+    out.text("# Circle 1").end();
+    out.picture("Circ 0.01 (#######.##### #######.#####) (#######.##### #######.#####);",
+                {cx, cy, rimX, cy})
+        .end();
+  } else if (exposure == 2) {
+    out.text("# Circle reverse Exposure =").plain(Single(exposure)).end();
+    out.picture(filled, {cx, cy, rimX, cy}).end();
+  } else {
+    return;
+  }
+  writeWidthLine(f, ";CHa WIDTH ####.#####;");
+}
+
+void drawRectangle(Flash& f) {
+  const float x1 = f.x + f.scaled(f.file.single());
+  const float y1 = f.y + f.scaled(f.file.single());
+  const float x2 = f.x + f.scaled(f.file.single());
+  const float y2 = f.y + f.scaled(f.file.single());
+  scriptOut(f.state)
+      .text("Rect ")
+      .picture("(#######.##### #######.#####) ", {Single(x1), Single(y1)})
+      .picture("(#######.##### #######.#####);", {Single(x2), Single(y2)})
+      .end();
+}
+
+// "WIRE 0(x1 y1) " then one vertex a line; the last vertex repeats the first.
+void drawPolygon(Flash& f) {
+  const std::int16_t vertexCount = roundToInt16(f.file.number());
+  scriptOut(f.state).text("# Macro Polygon (OCTAGON)").end().text("WIRE 0");
+  for (int i = 1; i <= vertexCount + 1; ++i) {
+    const float vx = f.x + f.scaled(f.file.single());
+    const float vy = f.y + f.scaled(f.file.single());
+    scriptOut(f.state).picture("(#######.##### #######.#####) ", {Single(vx), Single(vy)}).end();
+  }
+  writeWidthLine(f, ";CHaN WIDTh #######.#####;");
+}
+
+void drawVectorLine(Flash& f, bool withLabel) {
+  f.file.single();  // exposure
+  const float width = f.file.single();
+  const float x1 = f.file.single();
+  const float y1 = f.file.single();
+  const float x2 = f.file.single();
+  const float y2 = f.file.single();
+  f.file.single();  // rotation
+  const float half = f.scaled(width) / 2;
+  const float ax = x1 < x2 ? half : -half;
+  const float ay = y1 < y2 ? half : -half;
+  const float bx = -ax;
+  const float by = -ay;
+
+  if (withLabel) {
+    scriptOut(f.state).text("# Line vector 20").end();
+    writeLabelLine(f);
+  } else {
+    scriptOut(f.state).text("# Line vector 2").end();
+  }
+  Out out = scriptOut(f.state);
+  out.picture("wire #######.#####", {Single(f.scaled(width))});
+  // Lines on or across the diagonal y = x, "2,1,0.01,0,0,1,1,0*" or
+  // "2,1,0.01,0,1,1,0,0*", are pulled in by half the width at both ends.
+  if ((x1 == y1 && x2 == y2) || (x1 == y2 && y1 == x2)) {
+    const float startX = f.x + f.scaled(x1) + ax;
+    const float startY = f.y + f.scaled(y1) + ay;
+    const float endX = f.x + f.scaled(x2) + bx;
+    const float endY = f.y + f.scaled(y2) + by;
+    out.picture(" (#######.##### #######.#####) ", {Single(startX), Single(startY)})
+        .picture("(#######.##### #######.#####);", {Single(endX), Single(endY)})
+        .end();
+  } else {
+    const float startX = f.x + f.scaled(x1);
+    const float startY = f.y + f.scaled(y1);
+    const float endX = f.x + f.scaled(x2);
+    const float endY = f.y + f.scaled(y2);
+    out.picture(" (#######.##### #######.#####) ", {Single(startX), Single(startY)})
+        .end()
+        .picture("(#######.##### #######.#####);", {Single(endX), Single(endY)})
+        .end();
+  }
+}
+
+// The box of "21,1,w,h,0,0,rot*" as captured: centre -/+ width and height.
+// A rotation above 90 degrees exchanges width and height.
+void drawCenterLine(Flash& f) {
+  f.file.single();  // exposure
+  float b1 = f.scaled(f.file.single());
+  float b2 = f.scaled(f.file.single());
+  const float b3 = f.scaled(f.file.single());
+  const float b4 = f.scaled(f.file.single());
+  const float rotation = f.file.single();
+  if (b2 < 0) b2 = -b2;
+  if (b1 < 0) b1 = -b1;
+  float x1, y1, x2, y2;
+  if (rotation > 90) {
+    x1 = f.x - b4 + b2 / 2;
+    y1 = f.y - b3 + b1 / 2;
+    x2 = f.x + b4 - b2 / 2;
+    y2 = f.y + b3 - b1 / 2;
+  } else {
+    x1 = f.x - b3 + b1 / 2;
+    y1 = f.y - b4 + b2 / 2;
+    x2 = f.x + b3 - b1 / 2;
+    y2 = f.y + b4 - b2 / 2;
+  }
+  scriptOut(f.state).text("# Line center 21").end();
+  writeLabelLine(f);
+  scriptOut(f.state)
+      .picture("RECt (#######.##### #######.#####)", {Single(x1), Single(y1)})
+      .picture(" (#######.##### #######.#####);", {Single(x2), Single(y2)})
+      .end();
+}
+
+[[noreturn]] void refuseWireRecord(ConverterState& state) {
+  showLine(state, "Wire in Macro not defined.");
+  closeChannel(state, kGerberChannel);
+  closeChannel(state, state.scriptChannel);
+  closeChannel(state, kMacroChannel);
+  endProgram();
+}
+
+// A record keyword the capture never writes: the file is not a macro file.
+[[noreturn]] void unknownRecord(ConverterState& state, const std::string& fileName,
+                                const std::string& item) {
+  setColour(state, 4, 7);
+  show(state, "Unknown Makro-Script definition in " + fileName);
+  setColour(state, 7, 0);
+  showLine(state, " ");
+  setColour(state, 7, 4);
+  show(state, item);
+  setColour(state, 7, 0);
+  showLine(state);
+  waitForEnter(state, "? ");
+  stopProgram("the macro file reader");
+}
+
+}  // namespace
+
+void renderMacroFlash(ConverterState& state, const std::string& fileName, float x, float y) {
+  // The error handler names the macro file when "D12.$M$" was never written.
+  state.currentFilePath = fileName;
+  openForReading(state, kMacroChannel, fileName);
+  MacroFileReader file(state);
+  Flash flash{state, file, x * state.outputScale, y * state.outputScale, {}};
+  for (;;) {
+    const std::string item = file.text();
+    if (item.empty()) {
+      continue;
+    } else if (item == "*") {
+      break;
+    } else if (item == "ANNULUS") {
+      flash.labelText = "Annul";
+    } else if (item == "THERMAL") {
+      flash.labelText = "Therm";
+    } else if (item == "CIRCLE") {
+      drawCircle(flash);
+    } else if (item == "WIRE") {
+      refuseWireRecord(state);
+    } else if (item == "RECT") {
+      drawRectangle(flash);
+    } else if (item == "OCTAGON") {
+      drawPolygon(flash);
+    } else if (item == "LINE_VECTOR2") {
+      drawVectorLine(flash, false);
+    } else if (item == "LINE_VECTOR20") {
+      drawVectorLine(flash, true);
+    } else if (item == "LINE_CENTER21") {
+      drawCenterLine(flash);
+    } else {
+      unknownRecord(state, fileName, item);
+    }
+  }
+  closeChannel(state, kMacroChannel);
+}
 
 }  // namespace plotvex
