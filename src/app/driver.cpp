@@ -442,6 +442,9 @@ int runPlotvex(const std::vector<std::string>& arguments, platform::Console& con
     status = 1;
   }
   closeAllChannels(state);
+  // The macro files live only for the run: a file left by an end or a stop
+  // would be drawn by a later run that flashes its D-code without defining it.
+  if (status != 0 && state.macroFilesWritten != 0) platform::deleteEndingWith(".$M$");
   console.flush();
   return status;
 }
