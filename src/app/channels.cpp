@@ -55,8 +55,56 @@ void openForReading(ConverterState& state, int channel, const std::string& path)
   ch.handle = handle;
 }
 
+namespace {
+
+constexpr std::size_t kKeptFileLimit = 1 << 16;
+constexpr std::size_t kKeptBytesLimit = 1 << 20;
+
+void forgetKeptFile(KeptFiles& kept, const std::string& path) {
+  for (auto it = kept.files.begin(); it != kept.files.end(); ++it) {
+    if (it->first == path) {
+      kept.bytes -= it->second.size();
+      kept.files.erase(it);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void openForReadingKept(ConverterState& state, int channel, const std::string& path) {
+  Channel& ch = openChannel(state, channel);
+  for (const auto& [keptPath, bytes] : state.keptFiles.files) {
+    if (keptPath == path) {
+      ch = Channel{};
+      ch.mode = Channel::Mode::Reading;
+      ch.buffer = bytes;
+      ch.inputEnded = true;
+      return;
+    }
+  }
+  openForReading(state, channel, path);
+  // Read it whole; a file too large to keep is read as usual.
+  std::string bytes;
+  while (bytes.size() <= kKeptFileLimit && refill(ch)) bytes += ch.buffer;
+  if (bytes.size() > kKeptFileLimit || state.keptFiles.bytes + bytes.size() > kKeptBytesLimit) {
+    closeChannel(state, channel);
+    openForReading(state, channel, path);
+    return;
+  }
+  int handle = ch.handle;
+  ch.handle = -1;
+  ch.buffer = bytes;
+  ch.readPos = 0;
+  ch.inputEnded = true;
+  platform::closeFile(handle);
+  state.keptFiles.bytes += bytes.size();
+  state.keptFiles.files.emplace_back(path, std::move(bytes));
+}
+
 void openForWriting(ConverterState& state, int channel, const std::string& path, bool append) {
   Channel& ch = openChannel(state, channel);
+  forgetKeptFile(state.keptFiles, path);
   int handle = -1;
   if (int failure = platform::openForWriting(path, append, handle); failure != 0) raise(failure);
   ch = Channel{};
@@ -74,7 +122,7 @@ void closeChannel(ConverterState& state, int channel) {
   if (writing && !ch.buffer.empty()) {
     failure = platform::writeAll(handle, ch.buffer.data(), ch.buffer.size());
   }
-  int closeFailure = platform::closeFile(handle);
+  int closeFailure = handle >= 0 ? platform::closeFile(handle) : 0;
   ch = Channel{};
   if (failure == 0 && writing) failure = closeFailure;
   if (failure != 0) raise(failure);

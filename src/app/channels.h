@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/number_text.h"
 
@@ -27,6 +29,12 @@ struct Channel {
 inline constexpr int kChannelCount = 10;
 using Channels = std::array<Channel, kChannelCount>;
 
+// Copies of small files read again and again, by path, within a byte budget.
+struct KeptFiles {
+  std::vector<std::pair<std::string, std::string>> files;
+  std::size_t bytes = 0;
+};
+
 struct ConverterState;
 
 // Opening a channel that is open is failure 55; system failures as mapped by
@@ -34,6 +42,11 @@ struct ConverterState;
 void openForReading(ConverterState& state, int channel, const std::string& path);
 void openForWriting(ConverterState& state, int channel, const std::string& path,
                     bool append = false);
+
+// Opens a small file that is read again and again (a macro file at every
+// flash) from the copy kept of it; the first opening reads it whole. Writing
+// a file through openForWriting drops its copy.
+void openForReadingKept(ConverterState& state, int channel, const std::string& path);
 
 // Flushes and closes; closing a closed channel does nothing.
 void closeChannel(ConverterState& state, int channel);

@@ -79,6 +79,7 @@ struct ConverterState {
 
   // Files and screen
   Channels channels;
+  KeptFiles keptFiles;
   platform::Console* console = nullptr;
   int screenColumn = 0;
 };

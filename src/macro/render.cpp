@@ -266,7 +266,7 @@ void drawCenterLine(Flash& f) {
 void renderMacroFlash(ConverterState& state, const std::string& fileName, float x, float y) {
   // The error handler names the macro file when "D12.$M$" was never written.
   state.currentFilePath = fileName;
-  openForReading(state, kMacroChannel, fileName);
+  openForReadingKept(state, kMacroChannel, fileName);
   MacroFileReader file(state);
   Flash flash{state, file, x * state.outputScale, y * state.outputScale, {}};
   for (;;) {

@@ -23,6 +23,8 @@ class RenderTest : public testing::MacroTestFolder {
   // Flashes the macro file holding these lines at (1, 2) and gives the script.
   std::string flash(std::initializer_list<std::string_view> macroFile, float x = 1, float y = 2) {
     writeFile("D12.$M$", crlf(macroFile));
+    // Written behind the run's back: drop the copy an earlier flash kept.
+    state.keptFiles = {};
     renderMacroFlash(state, "D12.$M$", x, y);
     closeChannel(state, 2);
     return readFile("OUT.SCR");
