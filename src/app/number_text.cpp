@@ -2,6 +2,7 @@
 // its kind, then their layout as a number string or a picture field.
 #include "app/number_text.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -28,11 +29,14 @@ int precisionOf(NumKind kind) {
 
 using u128 = unsigned __int128;
 
-constexpr u128 powerOfTen(int k) {
-  u128 p = 1;
-  for (int i = 0; i < k; ++i) p *= 10;
+constexpr std::array<u128, 39> kPowersOfTen = [] {
+  std::array<u128, 39> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
   return p;
-}
+}();
+
+u128 powerOfTen(int k) { return kPowersOfTen[static_cast<std::size_t>(k)]; }
 
 // The 7 significant digits of a single, rounded half up on its exact binary
 // value, by integer arithmetic: value = mantissa x 2^binaryExponent, and
