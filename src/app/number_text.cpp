@@ -236,9 +236,78 @@ std::string PlainNumberText(Num n) {
 
 namespace {
 
+constexpr std::array<std::uint64_t, 20> kPowersOfTen64 = [] {
+  std::array<std::uint64_t, 20> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+// Lays out the digits of the value times 10^decimals, already rounded (none
+// for zero), as a field of W digits before the point and D after it.
+void layoutField(std::string& out, const char* rounded, int len, bool negative, int width, int decimals,
+                 bool hasPoint) {
+  // Integer digits are those before the last `decimals` digits.
+  const int intDigits = len > decimals ? len - decimals : 0;
+  int needed = intDigits + (negative ? 1 : 0);
+  const bool leadingZero = intDigits == 0 && needed < width;
+  if (leadingZero) ++needed;
+  const int total = width + (hasPoint ? decimals + 1 : 0);
+  const int bodyLength = needed + (hasPoint ? decimals + 1 : 0);
+  if (needed <= width) {
+    out.append(static_cast<std::size_t>(total - bodyLength), ' ');
+  } else {
+    out += '%';
+  }
+  if (negative) out += '-';
+  if (leadingZero) out += '0';
+  out.append(rounded, static_cast<std::size_t>(intDigits));
+  if (hasPoint) {
+    out += '.';
+    if (len < decimals) {
+      out.append(static_cast<std::size_t>(decimals - len), '0');
+      out.append(rounded, static_cast<std::size_t>(len));
+    } else {
+      out.append(rounded + intDigits, static_cast<std::size_t>(decimals));
+    }
+  }
+}
+
+// A single's 7 digits rounded to the field's decimals by integer arithmetic;
+// false when the value needs the general way.
+bool appendSingleField(std::string& out, float value, int width, int decimals, bool hasPoint) {
+  const float magnitude = std::fabs(value);
+  if (magnitude == 0) {
+    layoutField(out, "", 0, false, width, decimals, hasPoint);
+    return true;
+  }
+  std::uint32_t q = 0;
+  int e = 0;
+  if (!singleDigits(magnitude, q, e)) return false;
+  // value x 10^decimals = q x 10^shift; a dropped part of one half or more rounds up.
+  const int shift = e + decimals;
+  std::uint64_t r = 0;
+  if (shift >= 0) {
+    if (shift > 11) return false;
+    r = q * kPowersOfTen64[static_cast<std::size_t>(shift)];
+  } else if (-shift <= 19) {
+    const std::uint64_t p = kPowersOfTen64[static_cast<std::size_t>(-shift)];
+    const std::uint64_t remainder = q % p;
+    r = q / p + (remainder >= p - remainder ? 1 : 0);
+  }
+  char digits[24];
+  const int len = r == 0 ? 0 : static_cast<int>(std::to_chars(digits, digits + sizeof digits, r).ptr - digits);
+  layoutField(out, digits, len, value < 0 && r != 0, width, decimals, hasPoint);
+  return true;
+}
+
 // One field of W digits before the point and D after it.
 // 12.7 in "#######.#####" -> "     12.70000"; -0.5 in "#.##" -> "-.50"; 26.2 in "#" -> "%26".
 void appendField(std::string& out, Num n, int width, int decimals, bool hasPoint) {
+  if (n.kind == NumKind::Single && std::isfinite(n.value) &&
+      appendSingleField(out, static_cast<float>(n.value), width, decimals, hasPoint)) {
+    return;
+  }
   Decimal d = toDecimal(n);
   // The value times 10^decimals, rounded half away from zero, as digits.
   char rounded[400];
@@ -274,32 +343,7 @@ void appendField(std::string& out, Num n, int width, int decimals, bool hasPoint
       }
     }
   }
-  isZero = len == 0;
-  const bool negative = d.negative && !isZero;
-  // Integer digits are those before the last `decimals` digits.
-  const int intDigits = len > decimals ? len - decimals : 0;
-  int needed = intDigits + (negative ? 1 : 0);
-  const bool leadingZero = intDigits == 0 && needed < width;
-  if (leadingZero) ++needed;
-  const int total = width + (hasPoint ? decimals + 1 : 0);
-  const int bodyLength = needed + (hasPoint ? decimals + 1 : 0);
-  if (needed <= width) {
-    out.append(static_cast<std::size_t>(total - bodyLength), ' ');
-  } else {
-    out += '%';
-  }
-  if (negative) out += '-';
-  if (leadingZero) out += '0';
-  out.append(rounded, static_cast<std::size_t>(intDigits));
-  if (hasPoint) {
-    out += '.';
-    if (len < decimals) {
-      out.append(static_cast<std::size_t>(decimals - len), '0');
-      out.append(rounded, static_cast<std::size_t>(len));
-    } else {
-      out.append(rounded + intDigits, static_cast<std::size_t>(decimals));
-    }
-  }
+  layoutField(out, rounded, len, d.negative && len != 0, width, decimals, hasPoint);
 }
 
 }  // namespace
@@ -374,6 +418,23 @@ double readRadixInteger(std::string_view text, std::size_t i, int radix, std::si
 
 double ReadNumber(std::string_view text, std::size_t* consumed) {
   const std::size_t size = text.size();
+  // "33432Y15455": a plain integer, the form of nearly every coordinate.
+  {
+    std::size_t j = 0;
+    const bool minus = j < size && text[j] == '-';
+    if (minus || (j < size && text[j] == '+')) ++j;
+    const std::size_t first = j;
+    std::uint64_t value = 0;
+    while (j < size && j - first < 18 && isDigit(text[j])) value = value * 10 + static_cast<unsigned>(text[j++] - '0');
+    const char next = j < size ? text[j] : 'Y';
+    const bool plain = j > first && !isDigit(next) && next != '.' && !isSkipped(next) && next != 'E' &&
+                       next != 'e' && next != 'D' && next != 'd';
+    if (plain) {
+      if (consumed) *consumed = j;
+      const double v = static_cast<double>(value);
+      return minus ? -v : v;
+    }
+  }
   std::size_t i = 0;
   while (i < size && isSkipped(text[i])) ++i;
   if (i < size && text[i] == '&') {
