@@ -38,6 +38,20 @@ constexpr std::array<u128, 39> kPowersOfTen = [] {
 
 u128 powerOfTen(int k) { return kPowersOfTen[static_cast<std::size_t>(k)]; }
 
+constexpr std::array<std::uint64_t, 13> kSmallPowersOfTen = [] {
+  std::array<std::uint64_t, 13> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+// 10^k for k = -38 to 39, as doubles: where each decade starts.
+const std::array<double, 78> kDecadeStarts = [] {
+  std::array<double, 78> p{};
+  for (int k = -38; k <= 39; ++k) p[static_cast<std::size_t>(k + 38)] = std::pow(10.0, k);
+  return p;
+}();
+
 // The 7 significant digits of a single, rounded half up on its exact binary
 // value, by integer arithmetic: value = mantissa x 2^binaryExponent, and
 // value x 10^s is cut to an integer of 7 digits with the remainder deciding.
@@ -49,13 +63,29 @@ bool singleDigits(float value, std::uint32_t& digits, int& exponent) {
   const std::uint32_t mantissa = (bits & 0x7fffff) | 0x800000;
   const int binaryExponent = biased - 127 - 23;  // value = mantissa x 2^binaryExponent exactly
   if (binaryExponent < -100 || binaryExponent > 100) return false;
-  // Power of ten of the leading digit, from the binary exponent; corrected below.
+  // Power of ten of the leading digit: estimated from the binary exponent,
+  // set right by one comparison; the loop corrects what is left.
   int lead = static_cast<int>(std::floor((binaryExponent + 23) * 0.30102999566398120));
+  if (lead >= -38 && lead < 38) {
+    const double v = static_cast<double>(value);
+    if (v < kDecadeStarts[static_cast<std::size_t>(lead + 38)]) {
+      --lead;
+    } else if (v >= kDecadeStarts[static_cast<std::size_t>(lead + 39)]) {
+      ++lead;
+    }
+  }
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int s = 6 - lead;  // value x 10^s has 7 digits before the point
     if (s > 26 || s < -30) return false;
     u128 quotient, remainder, divisor;
-    if (s >= 0) {
+    if (s >= 0 && s <= 12 && binaryExponent < 0 && binaryExponent > -64) {
+      // The mantissa times 10^12 still fits 64 bits: the common case of coordinates.
+      const std::uint64_t scaled = mantissa * kSmallPowersOfTen[static_cast<std::size_t>(s)];
+      const int shift = -binaryExponent;
+      quotient = scaled >> shift;
+      divisor = static_cast<u128>(1) << shift;
+      remainder = scaled & ((std::uint64_t{1} << shift) - 1);
+    } else if (s >= 0) {
       const u128 scaled = static_cast<u128>(mantissa) * powerOfTen(s);
       if (binaryExponent >= 0) {
         quotient = scaled << binaryExponent;
