@@ -32,6 +32,8 @@ const fs::path& scratchFolder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fs::path& folder = scratchFolder();
+  // libFuzzer names its corpus folders relative to the folder it was started in.
+  const fs::path started = fs::current_path();
   if (chdir(folder.c_str()) != 0) std::abort();
   if (FILE* f = std::fopen("BOARD.GBR", "wb")) {
     std::fwrite(data, 1, size, f);
@@ -41,5 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   plotvex::runPlotvex({"BOARD.GBR", "1", "16"}, console);
   std::error_code ignored;
   for (const auto& entry : fs::directory_iterator(folder, ignored)) fs::remove_all(entry.path(), ignored);
+  if (chdir(started.c_str()) != 0) std::abort();
   return 0;
 }
