@@ -2,7 +2,9 @@
 // %IP, ...).
 #include "gerber/parameters.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -169,6 +171,8 @@ void scaleFactor(ConverterState& state) {
            "Scale Faktor X=" + PlainNumberText(Single(a)) + " Y=" + PlainNumberText(Single(b)));
 }
 
+constexpr float kMostCopies = 65535;
+
 // "%SRX2Y1I1.5J0*%": the copies are not drawn; comment lines on layer 20 say
 // where each copy of the layout belongs, offsets in script units. "%SR*%", the
 // end of a step and repeat, counts 0 by 0 and writes no repeat line.
@@ -183,6 +187,11 @@ void stepAndRepeat(ConverterState& state) {
   showLine(state,
            "Offset   X=" + PlainNumberText(Single(di)) + " Y =" + PlainNumberText(Single(dj)));
   if (nx == 1 && ny == 1) return;
+  // "%SRX926178Y1098130*%" would write a line for each of 10^12 copies: a
+  // panel of more copies than a 16-bit count holds is "Overflow".
+  const double copies = std::max(0.0, std::ceil(static_cast<double>(nx))) *
+                        std::max(0.0, std::ceil(static_cast<double>(ny)));
+  if (nx > kMostCopies || ny > kMostCopies || copies > kMostCopies) raise(6);
   showLine(state, "Copy layout with GROUP - CUT - PASTE by Offset");
   scriptOut(state).text("change Layer 20;").end().picture("Change size ###;", {Single(0.2f)}).end();
   // The counters run 0, 1, 2 ... as single values; counted as integers they
