@@ -9,14 +9,12 @@
 #include <thread>
 
 #include "platform/console.h"
+#include "platform/console_text.h"
 #include "platform/files.h"
 
 namespace plotvex::platform {
 
 namespace {
-
-// DOS palette index (0 to 7) to the ANSI colour of the same look.
-constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 class StandardConsole final : public Console {
  public:
@@ -35,14 +33,7 @@ class StandardConsole final : public Console {
   }
 
   void setColour(int foreground, int background) override {
-    if (!outputIsTerminal_) return;
-    out_ += "\x1b[";
-    out_ += std::to_string((foreground & 8 ? 90 : 30) + kAnsiOf[foreground & 7]);
-    if (background >= 0) {
-      out_ += ';';
-      out_ += std::to_string((background & 8 ? 100 : 40) + kAnsiOf[background & 7]);
-    }
-    out_ += 'm';
+    if (outputIsTerminal_) appendAnsiColour(out_, foreground, background);
   }
 
   void clear() override {
@@ -51,18 +42,15 @@ class StandardConsole final : public Console {
 
   bool readLine(std::string& line) override {
     flush();
-    line.clear();
-    for (;;) {
-      if (pos_ >= in_.size() && !fill()) return !line.empty() ? finishLine(line) : false;
-      char c = in_[pos_++];
-      if (c == '\n') return finishLine(line);
-      line += c;
-    }
+    if (!input_.readLine(line, readStandardInput)) return false;
+    // Nothing echoed the typed text: show the line end Enter would have shown.
+    if (!inputIsTerminal_) write("\n");
+    return true;
   }
 
   void waitKey() override {
     flush();
-    if (inputIsTerminal_ && pos_ >= in_.size()) {
+    if (inputIsTerminal_ && !input_.hasBuffered()) {
       termios saved{};
       if (::tcgetattr(STDIN_FILENO, &saved) == 0) {
         termios raw = saved;
@@ -77,7 +65,7 @@ class StandardConsole final : public Console {
         return;
       }
     }
-    if (pos_ < in_.size() || fill()) ++pos_;
+    input_.takeByte(readStandardInput);
   }
 
   void tone(int, int) override {
@@ -104,30 +92,15 @@ class StandardConsole final : public Console {
   }
 
  private:
-  bool fill() {
-    if (inputEnded_) return false;
-    in_.resize(4096);
+  static std::size_t readStandardInput(char* data, std::size_t size) {
     std::size_t count = 0;
-    if (readSome(STDIN_FILENO, in_.data(), in_.size(), count) != 0) count = 0;
-    in_.resize(count);
-    pos_ = 0;
-    if (count == 0) inputEnded_ = true;
-    return count > 0;
-  }
-
-  bool finishLine(std::string& line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    // Nothing echoed the typed text: show the line end Enter would have shown.
-    if (!inputIsTerminal_) write("\n");
-    return true;
+    return readSome(STDIN_FILENO, data, size, count) == 0 ? count : 0;
   }
 
   bool outputIsTerminal_;
   bool inputIsTerminal_;
-  bool inputEnded_ = false;
   std::string out_;
-  std::string in_;
-  std::size_t pos_ = 0;
+  TypedInput input_;
 };
 
 }  // namespace

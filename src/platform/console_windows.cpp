@@ -6,16 +6,16 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/console_text.h"
 
 namespace plotvex::platform {
 
 namespace {
 
-constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 class WindowsConsole final : public Console {
  public:
-  WindowsConsole() : out_handle_(GetStdHandle(STD_OUTPUT_HANDLE)), in_handle_(GetStdHandle(STD_INPUT_HANDLE)) {
+  WindowsConsole()
+      : out_handle_(GetStdHandle(STD_OUTPUT_HANDLE)), in_handle_(GetStdHandle(STD_INPUT_HANDLE)) {
     DWORD mode = 0;
     outputIsTerminal_ = GetConsoleMode(out_handle_, &mode) != 0;
     if (outputIsTerminal_) {
@@ -37,14 +37,7 @@ class WindowsConsole final : public Console {
   }
 
   void setColour(int foreground, int background) override {
-    if (!colours_) return;
-    out_ += "\x1b[";
-    out_ += std::to_string((foreground & 8 ? 90 : 30) + kAnsiOf[foreground & 7]);
-    if (background >= 0) {
-      out_ += ';';
-      out_ += std::to_string((background & 8 ? 100 : 40) + kAnsiOf[background & 7]);
-    }
-    out_ += 'm';
+    if (colours_) appendAnsiColour(out_, foreground, background);
   }
 
   void clear() override {
@@ -53,22 +46,19 @@ class WindowsConsole final : public Console {
 
   bool readLine(std::string& line) override {
     flush();
-    line.clear();
-    for (;;) {
-      if (pos_ >= in_.size() && !fill()) return !line.empty() ? finishLine(line) : false;
-      char c = in_[pos_++];
-      if (c == '\n') return finishLine(line);
-      line += c;
-    }
+    if (!input_.readLine(line, readStandardInput)) return false;
+    // Nothing echoed the typed text: show the line end Enter would have shown.
+    if (!inputIsTerminal_) write("\n");
+    return true;
   }
 
   void waitKey() override {
     flush();
-    if (inputIsTerminal_ && pos_ >= in_.size()) {
+    if (inputIsTerminal_ && !input_.hasBuffered()) {
       _getch();
       return;
     }
-    if (pos_ < in_.size() || fill()) ++pos_;
+    input_.takeByte(readStandardInput);
   }
 
   void tone(int, int) override {
@@ -92,7 +82,9 @@ class WindowsConsole final : public Console {
     std::size_t size = out_.size();
     while (size > 0) {
       DWORD written = 0;
-      if (!WriteFile(out_handle_, data, static_cast<DWORD>(size), &written, nullptr) || written == 0) break;
+      if (!WriteFile(out_handle_, data, static_cast<DWORD>(size), &written, nullptr) ||
+          written == 0)
+        break;
       data += written;
       size -= written;
     }
@@ -100,21 +92,11 @@ class WindowsConsole final : public Console {
   }
 
  private:
-  bool fill() {
-    if (inputEnded_) return false;
-    in_.resize(4096);
+  static std::size_t readStandardInput(char* data, std::size_t size) {
     DWORD count = 0;
-    if (!ReadFile(in_handle_, in_.data(), static_cast<DWORD>(in_.size()), &count, nullptr)) count = 0;
-    in_.resize(count);
-    pos_ = 0;
-    if (count == 0) inputEnded_ = true;
-    return count > 0;
-  }
-
-  bool finishLine(std::string& line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!inputIsTerminal_) write("\n");
-    return true;
+    return ReadFile(GetStdHandle(STD_INPUT_HANDLE), data, static_cast<DWORD>(size), &count, nullptr)
+               ? static_cast<std::size_t>(count)
+               : 0;
   }
 
   HANDLE out_handle_;
@@ -122,14 +104,14 @@ class WindowsConsole final : public Console {
   bool outputIsTerminal_ = false;
   bool inputIsTerminal_ = false;
   bool colours_ = false;
-  bool inputEnded_ = false;
   std::string out_;
-  std::string in_;
-  std::size_t pos_ = 0;
+  TypedInput input_;
 };
 
 }  // namespace
 
-std::unique_ptr<Console> makeStandardConsole() { return std::make_unique<WindowsConsole>(); }
+std::unique_ptr<Console> makeStandardConsole() {
+  return std::make_unique<WindowsConsole>();
+}
 
 }  // namespace plotvex::platform

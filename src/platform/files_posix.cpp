@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/pattern.h"
 
 namespace plotvex::platform {
 
@@ -120,36 +121,6 @@ int closeFile(int handle) {
   return 0;
 }
 
-namespace {
-
-char lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// "*" any run, "?" any one character, other characters without regard to case.
-bool matches(const char* pattern, const char* name) {
-  const char* starPattern = nullptr;
-  const char* starName = nullptr;
-  while (*name) {
-    if (*pattern == '*') {
-      starPattern = ++pattern;
-      starName = name;
-    } else if (*pattern == '?' || (*pattern && lower(*pattern) == lower(*name))) {
-      ++pattern;
-      ++name;
-    } else if (starPattern) {
-      pattern = starPattern;
-      name = ++starName;
-    } else {
-      return false;
-    }
-  }
-  while (*pattern == '*') ++pattern;
-  return *pattern == '\0';
-}
-
-}  // namespace
-
 int listMatching(const std::string& pattern, std::vector<std::string>& names) {
   names.clear();
   std::string folder = folderOf(pattern);
@@ -159,7 +130,7 @@ int listMatching(const std::string& pattern, std::vector<std::string>& names) {
   if (!dir) return errno == ENOENT || errno == ENOTDIR ? 76 : 75;
   while (const dirent* entry = ::readdir(dir)) {
     if (entry->d_name[0] == '.') continue;
-    if (matches(namePattern.c_str(), entry->d_name)) names.emplace_back(entry->d_name);
+    if (matchesPattern(namePattern.c_str(), entry->d_name)) names.emplace_back(entry->d_name);
   }
   ::closedir(dir);
   std::sort(names.begin(), names.end());

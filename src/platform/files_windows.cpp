@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/files.h"
+#include "platform/pattern.h"
 
 namespace plotvex::platform {
 
@@ -53,9 +54,13 @@ int openFailure(int err, const std::string& path, bool forReading) {
   }
 }
 
-int writeFailure(int err) { return err == ENOSPC ? 61 : 57; }
+int writeFailure(int err) {
+  return err == ENOSPC ? 61 : 57;
+}
 
-bool hasWildcard(const std::string& path) { return path.find_first_of("*?") != std::string::npos; }
+bool hasWildcard(const std::string& path) {
+  return path.find_first_of("*?") != std::string::npos;
+}
 
 }  // namespace
 
@@ -101,32 +106,11 @@ int writeAll(int handle, const char* data, std::size_t size) {
   return 0;
 }
 
-int closeFile(int handle) { return _close(handle) != 0 ? writeFailure(errno) : 0; }
+int closeFile(int handle) {
+  return _close(handle) != 0 ? writeFailure(errno) : 0;
+}
 
 namespace {
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool matches(const char* pattern, const char* name) {
-  const char* starPattern = nullptr;
-  const char* starName = nullptr;
-  while (*name) {
-    if (*pattern == '*') {
-      starPattern = ++pattern;
-      starName = name;
-    } else if (*pattern == '?' || (*pattern && lower(*pattern) == lower(*name))) {
-      ++pattern;
-      ++name;
-    } else if (starPattern) {
-      pattern = starPattern;
-      name = ++starName;
-    } else {
-      return false;
-    }
-  }
-  while (*pattern == '*') ++pattern;
-  return *pattern == '\0';
-}
 
 template <typename Visit>
 bool eachName(const std::string& folder, Visit visit) {
@@ -150,7 +134,7 @@ int listMatching(const std::string& pattern, std::vector<std::string>& names) {
   if (!folder.empty() && !folderExists(pattern)) return 76;
   eachName(folder, [&](const WIN32_FIND_DATAA& found) {
     if (found.cFileName[0] == '.') return;
-    if (matches(namePattern.c_str(), found.cFileName)) names.emplace_back(found.cFileName);
+    if (matchesPattern(namePattern.c_str(), found.cFileName)) names.emplace_back(found.cFileName);
   });
   std::sort(names.begin(), names.end());
   return names.empty() ? 53 : 0;
@@ -158,8 +142,8 @@ int listMatching(const std::string& pattern, std::vector<std::string>& names) {
 
 bool sameFile(const std::string& a, const std::string& b) {
   auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-    HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     bool ok = GetFileInformationByHandle(h, &info) != 0;
     CloseHandle(h);
@@ -167,15 +151,16 @@ bool sameFile(const std::string& a, const std::string& b) {
   };
   BY_HANDLE_FILE_INFORMATION ia{}, ib{};
   if (!identify(a, ia) || !identify(b, ib)) return false;
-  return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
-         ia.nFileIndexLow == ib.nFileIndexLow;
+  return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+         ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
 int deleteEndingWith(const std::string& suffix) {
   std::vector<std::string> doomed;
   eachName("", [&](const WIN32_FIND_DATAA& found) {
     std::string name = found.cFileName;
-    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    if (name.size() >= suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
       doomed.push_back(std::move(name));
     }
   });
