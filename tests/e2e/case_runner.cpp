@@ -154,8 +154,14 @@ int main(int argc, char** argv) {
   std::string typed;
   const bool hasInput = fs::exists(caseDir / "input");
   if (hasInput) typed = readFile(caseDir / "input");
-  RunResult run = runProgram(program, readArguments(caseDir / "args"), scratch,
-                             hasInput ? &typed : nullptr, kTimeLimitSeconds);
+  std::vector<std::string> commandLine = readArguments(caseDir / "args");
+  std::string executable = program;
+  if (!launcher.empty()) {
+    commandLine.insert(commandLine.begin(), program);
+    executable = launcher;
+  }
+  RunResult run =
+      runProgram(executable, commandLine, scratch, hasInput ? &typed : nullptr, kTimeLimitSeconds);
   if (run.timedOut) {
     std::cout << "the program did not end within " << kTimeLimitSeconds << " s\n";
     return 1;
