@@ -4,7 +4,8 @@
 //   case_runner CASE_DIR PLOTVEX SCRATCH_ROOT [LAUNCHER]
 //
 // LAUNCHER (such as "wine") runs the program: the same cases then check a
-// Windows build. Cases holding a file "posix-only" are skipped there.
+// Windows build. Cases holding a file "posix-only" are skipped there, and
+// those holding "windows-only" everywhere else.
 //
 // With PLOTVEX_WRITE_EXPECTED=1 the actual outputs are written into the
 // case's expected/ folder instead: a draft to be checked by hand, line by line.
@@ -138,9 +139,13 @@ int main(int argc, char** argv) {
   const fs::path caseDir = fs::absolute(argv[1]);
   const std::string program = fs::absolute(argv[2]).string();
   const fs::path scratch = fs::absolute(argv[3]) / caseDir.filename();
-  const bool writeExpected = std::getenv("PLOTVEX_WRITE_EXPECTED") != nullptr && launcher.empty();
+  const bool writeExpected = std::getenv("PLOTVEX_WRITE_EXPECTED") != nullptr;
   if (!launcher.empty() && fs::exists(caseDir / "posix-only")) {
     std::cout << "skipped: the case needs a POSIX system\n";
+    return 0;
+  }
+  if (launcher.empty() && fs::exists(caseDir / "windows-only")) {
+    std::cout << "skipped: the case needs the Windows build\n";
     return 0;
   }
 
