@@ -30,14 +30,23 @@ def generate(work, size_mb, units):
     return path
 
 
+TIME = shutil.which('time') or '/usr/bin/time'
+
+
 def timed(argv, cwd, stdout=subprocess.DEVNULL):
-    """Runs argv; returns (wall seconds, peak resident KiB, exit status)."""
+    """Runs argv; returns (wall seconds, peak resident KiB, exit status).
+
+    The peak memory comes from GNU time: the rusage of a child forked from
+    this interpreter would count the interpreter's own pages."""
+    report = os.path.join(cwd, '.peak')
     start = time.perf_counter()
-    proc = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=stdout,
-                            stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(proc.pid, 0)
+    proc = subprocess.run([TIME, '-f', '%M', '-o', report] + argv, cwd=cwd, stdin=subprocess.DEVNULL,
+                          stdout=stdout, stderr=subprocess.DEVNULL)
     wall = time.perf_counter() - start
-    return wall, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
+    with open(report) as f:
+        peak = int(f.read().split()[-1])
+    os.remove(report)
+    return wall, peak, proc.returncode
 
 
 def run_plotvex(plotvex, path, work):
