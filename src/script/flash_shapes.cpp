@@ -1,10 +1,115 @@
-// Flash shapes.
+// The pad a flash leaves: a filled circle, a filled rectangle, an obround outline, or a macro.
 #include "script/flash_shapes.h"
 
+#include "app/channels.h"
 #include "app/converter_state.h"
+#include "app/number_text.h"
+#include "macro/render.h"
 
 namespace plotvex {
 
-void flashAperture(ConverterState&, float, float) {}
+namespace {
+
+// The corners of an obround outline are set in from its ends by these parts of its sizes.
+constexpr float kCornerSpan = 0.7f;  // of the long size, then halved
+constexpr float kEndSpan = 0.2f;     // of the short size, not halved
+
+struct Offset {
+  float dx, dy;
+};
+
+// "(" u " " v in script units, both in "#######.#####"; the caller writes what closes it.
+Out& point(Out& out, const ConverterState& state, float u, float v) {
+  return out.text("(")
+      .picture("#######.#####", {Single(u * state.outputScale)})
+      .text(" ")
+      .picture("#######.#####", {Single(v * state.outputScale)});
+}
+
+// "%ADD10C,1*%" flashed at (2, 3): a filled circle through its centre and a point on its edge.
+void flashCircle(ConverterState& state, float x, float y, float a) {
+  scriptOut(state).text("# BLlitzblende Circle").end().text(";").end();
+  Out out = scriptOut(state);
+  out.text("CIRCLE 0   ");
+  point(out, state, x, y).text(") ");
+  point(out, state, x + a / 2, y).text(")").end();
+}
+
+void flashRectangle(ConverterState& state, float x, float y, float a, float b) {
+  scriptOut(state).text(";").end();
+  Out out = scriptOut(state);
+  out.text("  REcT ");
+  point(out, state, x - a / 2, y - b / 2).text(") ");
+  point(out, state, x + a / 2, y + b / 2).text(");").end();
+}
+
+// An obround is outlined by one zero-width WIRE through eight corners, the ninth
+// vertex closing on the first. The line breaks differ for the two orientations.
+void flashObround(ConverterState& state, float x, float y, float a, float b) {
+  scriptOut(state).text(";").end();
+  const float halfA = a / 2;
+  const float halfB = b / 2;
+  Out out = scriptOut(state);
+  if (b < a) {
+    // "%ADD12O,2X1*%": lies along X; the ends are cut at 0.2 of its height.
+    const float corner = kCornerSpan * a / 2;
+    const float end = kEndSpan * b;
+    const Offset v[9] = {{halfA, end},     {corner, halfB}, {-corner, halfB},
+                         {-halfA, end},    {-halfA, -end},  {-corner, -halfB},
+                         {corner, -halfB}, {halfA, -end},   {halfA, end}};
+    out.text("WIRE 0 ");
+    point(out, state, x + v[0].dx, y + v[0].dy).text(") ");
+    point(out, state, x + v[1].dx, y + v[1].dy).text(") ").end();
+    for (int i = 2; i < 8; ++i) point(out, state, x + v[i].dx, y + v[i].dy).text(") ").end();
+    point(out, state, x + v[8].dx, y + v[8].dy).text(") ;").end();
+  } else {
+    // "%ADD13O,1X2*%" (and equal sizes): lies along Y; the ends are cut at 0.2 of its width.
+    const float corner = kCornerSpan * b / 2;
+    const float end = kEndSpan * a;
+    const Offset v[9] = {{end, halfB},      {-end, halfB},   {-halfA, corner},
+                         {-halfA, -corner}, {-end, -halfB},  {end, -halfB},
+                         {halfA, -corner},  {halfA, corner}, {end, halfB}};
+    out.text("WIRE 0 ");
+    point(out, state, x + v[0].dx, y + v[0].dy).text(") ").end();
+    for (int i = 1; i < 9; ++i) point(out, state, x + v[i].dx, y + v[i].dy).text(") ").end();
+    out.text(";").end();
+  }
+}
+
+}  // namespace
+
+void flashAperture(ConverterState& state, float x, float y) {
+  const std::int16_t d = state.currentAperture;
+  const std::int16_t shape = roundToInt16(apertureCell(state.apertures, d, 0));
+  state.apertureSizeX = apertureCell(state.apertures, d, 1);
+  state.apertureSizeY = apertureCell(state.apertures, d, 2);
+  // An undefined D-code holds -1 as its shape: failure 9 before anything is written.
+  const std::string_view name = shapeName(shape);
+  // The comment lines go to the script file even when an undefined aperture
+  // has sent the rest of the script text to channel 4.
+  channelOut(state, 2).text("# Flash aperture shape =").plain(Int(shape)).text(name).end();
+  const float a = state.apertureSizeX;
+  const float b = state.apertureSizeY;
+  switch (shape) {
+    case 1:
+      flashCircle(state, x, y, a);
+      break;
+    case 2:
+      flashRectangle(state, x, y, a, b);
+      break;
+    case 3:
+      flashObround(state, x, y, a, b);
+      break;
+    case 5:
+      channelOut(state, 2).text("# Macro flash").end();
+      // A macro aperture is found by its D-code: D10 reads "D10.$M$".
+      state.macroFileName = "D" + NumberString(Int(d)).substr(1) + ".$M$";
+      renderMacroFlash(state, state.macroFileName, x, y);
+      break;
+    default:
+      // Shapes 0 and 4 leave only the comment line: no aperture of theirs gets this far.
+      break;
+  }
+}
 
 }  // namespace plotvex

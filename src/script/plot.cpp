@@ -1,10 +1,256 @@
-// Draw, move and flash.
+// Draw, move and flash: the open WIRE command of the script and the layer-20 notes.
 #include "script/plot.h"
 
+#include <string>
+
+#include "app/channels.h"
 #include "app/converter_state.h"
+#include "app/failures.h"
+#include "app/number_text.h"
+#include "app/screen.h"
+#include "gerber/block_reader.h"
+#include "script/flash_shapes.h"
 
 namespace plotvex {
 
-void plotOperation(ConverterState&, std::int16_t, float, float) {}
+namespace {
+
+// The widest wire the editor accepts, 13 mm, compared with the width as the
+// file holds it (no scaling, so an inch file compares inches with 13).
+constexpr float kWidestWire = 13.0f;
+
+// The documentation script, PLVNOTES.SCR.
+constexpr int kNotesChannel = 6;
+
+constexpr std::string_view kCoordinate = "#######.#####";
+
+// {X} and {Y}: a coordinate in script units.
+Out& coordinate(Out& out, const ConverterState& state, float value) {
+  return out.picture(kCoordinate, {Single(value * state.outputScale)});
+}
+
+// {V}: " (" x " " y ")", a vertex of the open WIRE command.
+Out& vertex(Out& out, const ConverterState& state, float x, float y) {
+  out.text(" (");
+  coordinate(out, state, x).text(" ");
+  return coordinate(out, state, y).text(")");
+}
+
+// {W13} and {W10}: the wire width in script units.
+Num scriptWidth(const ConverterState& state) {
+  return Single(state.apertureWidth * state.outputScale);
+}
+
+// currentSize in script units with the picture "####", as the two draw notes show it.
+Out& noteSize(Out& out, const ConverterState& state) {
+  return out.picture("####", {Single(state.currentSize * state.outputScale)});
+}
+
+bool sameAsCurrentPoint(const ConverterState& state, float x, float y) {
+  return x == state.currentX && y == state.currentY;
+}
+
+// A circle wider than 13 mm cannot be a wire: a zero-length draw with it
+// ends the WIRE, notes it on layer 20, writes a zero-width circle line
+// through the point one radius to the right and opens a new WIRE there.
+void drawWideDot(ConverterState& state, float x, float y) {
+  {
+    Out out = scriptOut(state);
+    vertex(out, state, x, y).text(";").end();
+  }
+  {
+    Out notes = channelOut(state, kNotesChannel);
+    notes.text("ch lay 20;").end().text("ch size 6;").end();
+    notes.text("# Wire width =").picture(kCoordinate, {scriptWidth(state)});
+    notes.text(" mm in Blende D");
+    noteSize(notes, state).text("'");
+    vertex(notes, state, x, y).end();
+  }
+  Out out = scriptOut(state);
+  out.text("cIrcl 0 (");
+  coordinate(out, state, state.apertureSizeX / 2 + x).text(" ");
+  coordinate(out, state, y).text(");").end();
+  out.text("ch lay ").plain(Int(state.wireLayer)).text(";").end();
+  out.text("wire ").picture(kCoordinate, {scriptWidth(state)}).text(" (");
+  coordinate(out, state, x).text(" ");
+  coordinate(out, state, y).text(");").end();
+}
+
+void drawWithCircle(ConverterState& state, float x, float y) {
+  {
+    Out out = scriptOut(state);
+    vertex(out, state, x, y).end();
+  }
+  if (!sameAsCurrentPoint(state, x, y)) return;
+  if (state.apertureWidth <= kWidestWire) {
+    // A dot: the same vertex twice.
+    Out out = scriptOut(state);
+    vertex(out, state, x, y).end();
+  } else {
+    drawWideDot(state, x, y);
+  }
+}
+
+// A rectangle is drawn as a wire of its first size with the rectangle stamped
+// at the end point; every such draw leaves a note on layer 20.
+void drawWithRectangle(ConverterState& state, float x, float y) {
+  if (state.apertureWidth > kWidestWire) {
+    {
+      Out out = scriptOut(state);
+      vertex(out, state, x, y).text(";").end();
+    }
+    {
+      Out notes = channelOut(state, kNotesChannel);
+      notes.text("CH Lay 20;").end().text("CH size 5;").end();
+      notes.text("# Wire width >13 mm = ").picture(kCoordinate, {Single(state.apertureWidth)});
+      notes.text(" mm  in Blende D");
+      noteSize(notes, state).text("'");
+      vertex(notes, state, x, y).text(";").end();
+    }
+    scriptOut(state).text("CH LAY ").plain(Int(state.wireLayer)).text(";").end();
+    flashAperture(state, x, y);
+    Out out = scriptOut(state);
+    out.text("wiRe ").picture("####.#####", {scriptWidth(state)});
+    vertex(out, state, x, y).end();
+  } else {
+    {
+      Out out = scriptOut(state);
+      vertex(out, state, x, y).end();
+    }
+    {
+      Out notes = channelOut(state, kNotesChannel);
+      notes.text("CH lay 20;").end().text("CH Size 1;").end();
+      notes.text("# Draw Square > 13mm ")
+          .plain(Single(apertureCell(state.apertures, state.currentAperture, 1)))
+          .plain(Single(apertureCell(state.apertures, state.currentAperture, 2)))
+          .text("' ");
+      vertex(notes, state, x, y).text(";").end();
+    }
+    scriptOut(state).text("CH LAYER ").plain(Int(state.wireLayer)).text(";").end();
+    flashAperture(state, x, y);
+    Out out = scriptOut(state);
+    out.text("wIre ").picture("####.#####", {scriptWidth(state)});
+    vertex(out, state, x, y).end();
+  }
+  if (sameAsCurrentPoint(state, x, y)) {
+    // The vertex line stays open: the next text continues it.
+    Out out = scriptOut(state);
+    out.text("; # same again 2 ;").end();
+    out.text(";wirE ").picture(kCoordinate, {scriptWidth(state)}).text(" ").end();
+    vertex(out, state, x, y);
+  }
+}
+
+[[noreturn]] void drawWithMacro(ConverterState& state) {
+  showLine(state, PictureText("D###", {Int(state.currentAperture)}));
+  showLine(state, PlainNumberText(Single(apertureCell(state.apertures, state.currentAperture, 0))));
+  showLine(state, "Aperture in Line =" + PlainNumberText(Single(state.lineNumber)));
+  showLine(state, shownBlock(state.block));
+  showLine(state, "in Line with G01 ???");
+  waitForEnter(state, "Macro used as wire?");
+  stopProgram("the draw with a macro aperture");
+}
+
+// A draw before any aperture was selected (shape 0), or with an undefined
+// D-code (shape -1). The channels are closed on the way out.
+[[noreturn]] void drawWithoutShape(ConverterState& state, std::int16_t op) {
+  showLine(state, "Error: no shape defined " + PlainNumberText(Int(op)));
+  showLine(state, "Line " + PlainNumberText(Single(state.lineNumber)) + "= " +
+                      shownBlock(state.block) + " of " + state.gerberFileName);
+  showLine(state, "Aperture" + PlainNumberText(Int(op)));
+  showLine(state, "Shape " + PlainNumberText(Int(state.currentShape)));
+  showLine(state, "Program end!");
+  waitForEnter(state, "? ");
+  stopProgram("the draw without an aperture");
+}
+
+void draw(ConverterState& state, std::int16_t op, float x, float y) {
+  switch (state.currentShape) {
+    case 1:
+      drawWithCircle(state, x, y);
+      break;
+    case 2:
+      drawWithRectangle(state, x, y);
+      break;
+    case 3:
+      waitForEnter(state, "Ovale Fahrblende ist nicht zuleassig!");
+      break;
+    case 5:
+      drawWithMacro(state);
+    default:
+      drawWithoutShape(state, op);
+  }
+  state.currentX = x;
+  state.currentY = y;
+}
+
+// A move ends the open WIRE and opens a new one at the target point.
+void move(ConverterState& state, float x, float y) {
+  if (state.apertureWidth > kWidestWire) {
+    {
+      Out notes = channelOut(state, kNotesChannel);
+      notes.text("cha LAYER 20;").end().text("cha SIZE 4;").end();
+      notes.text("# Wire > 13mm =").picture("###.#####", {Single(state.apertureWidth)});
+      notes.text(" mm in Blende D")
+          .picture("####", {Single(state.currentAperture * state.outputScale)})
+          .text("'");
+      vertex(notes, state, x, y).text(";").end();
+    }
+    scriptOut(state).text("chan lay").plain(Int(state.wireLayer)).text(";").end();
+    if (state.currentShape == 2) flashAperture(state, x, y);
+    // A WIRE without a width: the editor keeps the width it had.
+    Out out = scriptOut(state);
+    out.text("wire (");
+    coordinate(out, state, x).text(" ");
+    coordinate(out, state, y).text(")").end();
+  } else {
+    scriptOut(state).text(";").end().text("CHA LAY").plain(Int(state.wireLayer)).text(";").end();
+    if (state.currentShape == 2) flashAperture(state, x, y);
+    const float size = apertureCell(state.apertures, state.currentAperture, 1);
+    Out out = scriptOut(state);
+    out.text("  WIRE ").picture("####.#####", {Single(size * state.outputScale)}).text(" ").end();
+    out.text("(");
+    coordinate(out, state, x).text(" ");
+    coordinate(out, state, y).text(")").end();
+  }
+  state.currentX = x;
+  state.currentY = y;
+}
+
+// A flash ends the open WIRE, puts the pad on the pad layer and leaves
+// "WirE " open on the wire layer for the next vertex.
+void flash(ConverterState& state, float x, float y) {
+  scriptOut(state).text(";").end().text("CHAN Lay").plain(Int(state.padLayer)).text(";").end();
+  flashAperture(state, x, y);
+  state.currentX = x;
+  state.currentY = y;
+  scriptOut(state).text("CHanGE Lay").plain(Int(state.wireLayer)).text(";").end().text("WirE ");
+}
+
+}  // namespace
+
+void plotOperation(ConverterState& state, std::int16_t op, float x, float y) {
+  switch (op) {
+    case 1:
+      draw(state, op, x, y);
+      return;
+    case 2:
+      move(state, x, y);
+      return;
+    case 3:
+      flash(state, x, y);
+      return;
+    default:
+      break;
+  }
+  if (op > 9) {
+    waitForEnter(state, "... das ist ein Programmfehler");
+    endProgram();
+  }
+  // "X100Y200D00*" and D-codes 4 to 9 are no plotting operation.
+  showLine(state, shownBlock(state.block));
+  showLine(state, "Aperture function unknown.");
+  stopProgram("the plot operation");
+}
 
 }  // namespace plotvex

@@ -1,0 +1,131 @@
+// Flash shapes: the pad lines of circle, rectangle, both obround outlines and the macro hand-off.
+#include "script/flash_shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "app/failures.h"
+#include "plot_test_state.h"
+
+namespace plotvex {
+namespace {
+
+std::string lines(std::initializer_list<const char*> texts) {
+  std::string out;
+  for (const char* t : texts) out.append(t).append("\r\n");
+  return out;
+}
+
+struct FlashCase {
+  const char* what;
+  int shape;
+  float sizeX, sizeY;
+  float scale;
+  float x, y;
+  std::string script;
+};
+
+class FlashApertureTest : public PlotStateTest, public ::testing::WithParamInterface<FlashCase> {};
+
+TEST_P(FlashApertureTest, WritesThePad) {
+  const FlashCase& c = GetParam();
+  define(20, c.shape, c.sizeX, c.sizeY);
+  state.currentAperture = 20;
+  state.outputScale = c.scale;
+  state.currentX = 7;
+  state.currentY = 8;
+  flashAperture(state, c.x, c.y);
+  EXPECT_EQ(script(), c.script);
+  EXPECT_EQ(notes(), "");
+  EXPECT_EQ(state.apertureSizeX, c.sizeX);
+  EXPECT_EQ(state.apertureSizeY, c.sizeY);
+  EXPECT_EQ(state.currentX, 7);  // the current point is not the flash's business
+}
+
+const FlashCase kFlashCases[] = {
+    {"a 1 mm circle at (2, 3)", 1, 1, -1, 1, 2, 3,
+     lines({"# Flash aperture shape = 1 Circle", "# BLlitzblende Circle", ";",
+            "CIRCLE 0   (      2.00000       3.00000) (      2.50000       3.00000)"})},
+    {"a 0.01 inch circle at (1.5, 0.25) in mil", 1, 0.01f, -1, 1000, 1.5f, 0.25f,
+     lines({"# Flash aperture shape = 1 Circle", "# BLlitzblende Circle", ";",
+            "CIRCLE 0   (   1500.00000     250.00000) (   1505.00000     250.00000)"})},
+    {"a 2 by 1 rectangle at (5, 0)", 2, 2, 1, 1, 5, 0,
+     lines({"# Flash aperture shape = 2 Rectangle", ";",
+            "  REcT (      4.00000      -0.50000) (      6.00000       0.50000);"})},
+    {"a 0.06 by 0.03 inch rectangle at (1, 0.5) in mil", 2, 0.06f, 0.03f, 1000, 1, 0.5f,
+     lines({"# Flash aperture shape = 2 Rectangle", ";",
+            "  REcT (    970.00000     485.00000) (   1030.00000     515.00000);"})},
+    {"a 2 by 1 obround lies along X and closes on its last vertex line", 3, 2, 1, 1, 0, 0,
+     lines({"# Flash aperture shape = 3 Obround", ";",
+            "WIRE 0 (      1.00000       0.20000) (      0.70000       0.50000) ",
+            "(     -0.70000       0.50000) ", "(     -1.00000       0.20000) ",
+            "(     -1.00000      -0.20000) ", "(     -0.70000      -0.50000) ",
+            "(      0.70000      -0.50000) ", "(      1.00000      -0.20000) ",
+            "(      1.00000       0.20000) ;"})},
+    {"a 1 by 2 obround lies along Y and closes on a line of its own", 3, 1, 2, 1, 0, 0,
+     lines({"# Flash aperture shape = 3 Obround", ";", "WIRE 0 (      0.20000       1.00000) ",
+            "(     -0.20000       1.00000) ", "(     -0.50000       0.70000) ",
+            "(     -0.50000      -0.70000) ", "(     -0.20000      -1.00000) ",
+            "(      0.20000      -1.00000) ", "(      0.50000      -0.70000) ",
+            "(      0.50000       0.70000) ", "(      0.20000       1.00000) ", ";"})},
+    {"an obround of equal sizes takes the outline along Y", 3, 1, 1, 1, 0, 0,
+     lines({"# Flash aperture shape = 3 Obround", ";", "WIRE 0 (      0.20000       0.50000) ",
+            "(     -0.20000       0.50000) ", "(     -0.50000       0.35000) ",
+            "(     -0.50000      -0.35000) ", "(     -0.20000      -0.50000) ",
+            "(      0.20000      -0.50000) ", "(      0.50000      -0.35000) ",
+            "(      0.50000       0.35000) ", "(      0.20000       0.50000) ", ";"})},
+    {"a 0.08 by 0.04 inch obround at (1, 2) in mil", 3, 0.08f, 0.04f, 1000, 1, 2,
+     lines({"# Flash aperture shape = 3 Obround", ";",
+            "WIRE 0 (   1040.00000    2008.00000) (   1028.00000    2020.00000) ",
+            "(    972.00000    2020.00000) ", "(    960.00000    2008.00000) ",
+            "(    960.00000    1992.00000) ", "(    972.00000    1980.00000) ",
+            "(   1028.00000    1980.00000) ", "(   1040.00000    1992.00000) ",
+            "(   1040.00000    2008.00000) ;"})},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FlashApertureTest, ::testing::ValuesIn(kFlashCases),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+using FlashFailureTest = PlotStateTest;
+
+TEST_F(FlashFailureTest, AnUndefinedApertureIsFailure9BeforeAnyText) {
+  state.currentAperture = 30;  // its cells hold -1
+  try {
+    flashAperture(state, 1, 1);
+    FAIL() << "no failure";
+  } catch (const RunTimeError& failure) {
+    EXPECT_EQ(failure.number, 9);
+  }
+  EXPECT_EQ(script(), "");
+}
+
+TEST_F(FlashFailureTest, TheShapeCommentGoesToTheScriptFileWhenScriptTextGoesToChannel4) {
+  define(20, 1, 1);
+  state.currentAperture = 20;
+  state.scriptChannel = 4;
+  try {
+    flashAperture(state, 1, 1);
+    FAIL() << "no failure";
+  } catch (const RunTimeError& failure) {
+    EXPECT_EQ(failure.number, 52);
+  }
+  EXPECT_EQ(script(), lines({"# Flash aperture shape = 1 Circle"}));
+}
+
+TEST_F(FlashFailureTest, AMacroIsHandedOnUnderItsDCodeFileName) {
+  define(1234, 5, -1, -1);
+  state.currentAperture = 1234;
+  state.scriptChannel = 4;  // both comment lines still reach the script file
+  try {
+    flashAperture(state, 1, 1);
+  } catch (const RunTimeError&) {
+    // The macro file itself is not there: rendering it is not under test here.
+  }
+  EXPECT_EQ(state.macroFileName, "D1234.$M$");
+  EXPECT_EQ(script(), lines({"# Flash aperture shape = 5 Macro", "# Macro flash"}));
+}
+
+}  // namespace
+}  // namespace plotvex

@@ -1,0 +1,349 @@
+// Draw, move and flash: the script and PLVNOTES.SCR lines of each kind of operation.
+#include "script/plot.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/failures.h"
+#include "plot_test_state.h"
+
+namespace plotvex {
+namespace {
+
+// Each text followed by CR LF.
+std::string lines(std::initializer_list<const char*> texts) {
+  std::string out;
+  for (const char* t : texts) out.append(t).append("\r\n");
+  return out;
+}
+
+struct Step {
+  std::int16_t op;
+  float x, y;
+};
+
+struct PlotCase {
+  const char* what;
+  int dCode, shape;
+  float sizeX, sizeY;
+  float scale;
+  float startX, startY;
+  std::vector<Step> steps;
+  std::string script;
+  std::string notes;
+};
+
+class PlotOperationTest : public PlotStateTest, public ::testing::WithParamInterface<PlotCase> {};
+
+TEST_P(PlotOperationTest, WritesTheScriptAndNotes) {
+  const PlotCase& c = GetParam();
+  define(c.dCode, c.shape, c.sizeX, c.sizeY);
+  select(c.dCode);
+  state.outputScale = c.scale;
+  state.currentX = c.startX;
+  state.currentY = c.startY;
+  for (const Step& s : c.steps) plotOperation(state, s.op, s.x, s.y);
+  EXPECT_EQ(script(), c.script);
+  EXPECT_EQ(notes(), c.notes);
+  EXPECT_EQ(console.screen(), "");
+  EXPECT_EQ(state.currentX, c.steps.back().x);
+  EXPECT_EQ(state.currentY, c.steps.back().y);
+}
+
+const PlotCase kPlotCases[] = {
+    {"a move to (10, 5) and a draw to (12, 5) with a 0.25 mm circle",
+     10,
+     1,
+     0.25f,
+     -1,
+     1,
+     0,
+     0,
+     {{2, 10, 5}, {1, 12, 5}},
+     lines({";", "CHA LAY 1 ;", "  WIRE    0.25000 ", "(     10.00000       5.00000)",
+            " (     12.00000       5.00000)"}),
+     ""},
+    {"a zero-length draw with a 13 mm circle repeats its vertex",
+     10,
+     1,
+     13,
+     -1,
+     1,
+     3,
+     4,
+     {{1, 3, 4}},
+     lines({" (      3.00000       4.00000)", " (      3.00000       4.00000)"}),
+     ""},
+    {"a zero-length draw with a 14 mm circle ends the wire, notes it and puts a circle there",
+     11,
+     1,
+     14,
+     -1,
+     1,
+     3,
+     4,
+     {{1, 3, 4}},
+     lines({" (      3.00000       4.00000)", " (      3.00000       4.00000);",
+            "cIrcl 0 (     10.00000       4.00000);", "ch lay  1 ;",
+            "wire      14.00000 (      3.00000       4.00000);"}),
+     lines({"ch lay 20;", "ch size 6;",
+            "# Wire width =     14.00000 mm in Blende D  14' (      3.00000       4.00000)"})},
+    {"a 14 mm circle drawn to another point is an ordinary vertex",
+     11,
+     1,
+     14,
+     -1,
+     1,
+     3,
+     4,
+     {{1, 5, 4}},
+     lines({" (      5.00000       4.00000)"}),
+     ""},
+    {"a 2 by 1 rectangle draw stamps the rectangle and notes the draw",
+     12,
+     2,
+     2,
+     1,
+     1,
+     0,
+     0,
+     {{1, 5, 0}},
+     lines({" (      5.00000       0.00000)", "CH LAYER  1 ;",
+            "# Flash aperture shape = 2 Rectangle", ";",
+            "  REcT (      4.00000      -0.50000) (      6.00000       0.50000);",
+            "wIre    2.00000 (      5.00000       0.00000)"}),
+     lines({"CH lay 20;", "CH Size 1;",
+            "# Draw Square > 13mm  2  1 '  (      5.00000       0.00000);"})},
+    {"a rectangle exactly 13 wide is not above the limit",
+     12,
+     2,
+     13,
+     1,
+     1,
+     0,
+     0,
+     {{1, 5, 0}},
+     lines({" (      5.00000       0.00000)", "CH LAYER  1 ;",
+            "# Flash aperture shape = 2 Rectangle", ";",
+            "  REcT (     -1.50000      -0.50000) (     11.50000       0.50000);",
+            "wIre   13.00000 (      5.00000       0.00000)"}),
+     lines({"CH lay 20;", "CH Size 1;",
+            "# Draw Square > 13mm  13  1 '  (      5.00000       0.00000);"})},
+    {"a rectangle wider than 13 ends the wire before the stamp",
+     13,
+     2,
+     14,
+     2,
+     1,
+     0,
+     0,
+     {{1, 20, 0}},
+     lines({" (     20.00000       0.00000);", "CH LAY  1 ;",
+            "# Flash aperture shape = 2 Rectangle", ";",
+            "  REcT (     13.00000      -1.00000) (     27.00000       1.00000);",
+            "wiRe   14.00000 (     20.00000       0.00000)"}),
+     lines({"CH Lay 20;", "CH size 5;",
+            "# Wire width >13 mm =      14.00000 mm  in Blende D  14' (     20.00000       "
+            "0.00000);"})},
+    {"a zero-length rectangle draw leaves its last vertex line open",
+     12,
+     2,
+     2,
+     1,
+     1,
+     5,
+     0,
+     {{1, 5, 0}},
+     lines({" (      5.00000       0.00000)", "CH LAYER  1 ;",
+            "# Flash aperture shape = 2 Rectangle", ";",
+            "  REcT (      4.00000      -0.50000) (      6.00000       0.50000);",
+            "wIre    2.00000 (      5.00000       0.00000)", "; # same again 2 ;",
+            ";wirE       2.00000 "}) +
+         " (      5.00000       0.00000)",
+     lines({"CH lay 20;", "CH Size 1;",
+            "# Draw Square > 13mm  2  1 '  (      5.00000       0.00000);"})},
+    {"a move with a rectangle stamps it before the new wire",
+     12,
+     2,
+     2,
+     1,
+     1,
+     0,
+     0,
+     {{2, 5, 0}},
+     lines({";", "CHA LAY 1 ;", "# Flash aperture shape = 2 Rectangle", ";",
+            "  REcT (      4.00000      -0.50000) (      6.00000       0.50000);",
+            "  WIRE    2.00000 ", "(      5.00000       0.00000)"}),
+     ""},
+    {"a move with a 14 mm circle opens a wire without a width and notes it",
+     11,
+     1,
+     14,
+     -1,
+     1,
+     0,
+     0,
+     {{2, 3, 4}},
+     lines({"chan lay 1 ;", "wire (      3.00000       4.00000)"}),
+     lines({"cha LAYER 20;", "cha SIZE 4;",
+            "# Wire > 13mm = 14.00000 mm in Blende D  11' (      3.00000       4.00000);"})},
+    {"a move with a 14 by 2 rectangle stamps it after the layer line",
+     13,
+     2,
+     14,
+     2,
+     1,
+     0,
+     0,
+     {{2, 3, 4}},
+     lines({"chan lay 1 ;", "# Flash aperture shape = 2 Rectangle", ";",
+            "  REcT (     -4.00000       3.00000) (     10.00000       5.00000);",
+            "wire (      3.00000       4.00000)"}),
+     lines({"cha LAYER 20;", "cha SIZE 4;",
+            "# Wire > 13mm = 14.00000 mm in Blende D  13' (      3.00000       4.00000);"})},
+    {"a flash puts the pad on the pad layer and leaves WirE open for the next vertex",
+     10,
+     1,
+     1,
+     -1,
+     1,
+     0,
+     0,
+     {{3, 2, 3}, {1, 12, 5}},
+     lines({";", "CHAN Lay 16 ;", "# Flash aperture shape = 1 Circle", "# BLlitzblende Circle", ";",
+            "CIRCLE 0   (      2.00000       3.00000) (      2.50000       3.00000)",
+            "CHanGE Lay 1 ;", "WirE  (     12.00000       5.00000)"}),
+     ""},
+    {"an inch file writes coordinates and widths in mil",
+     10,
+     1,
+     0.01f,
+     -1,
+     1000,
+     0,
+     0,
+     {{2, 1.5f, 0.25f}, {1, 2, 0.25f}},
+     lines({";", "CHA LAY 1 ;", "  WIRE   10.00000 ", "(   1500.00000     250.00000)",
+            " (   2000.00000     250.00000)"}),
+     ""},
+    {"an inch rectangle draw notes its sizes as stored",
+     12,
+     2,
+     0.06f,
+     0.03f,
+     1000,
+     0,
+     0,
+     {{1, 1, 0.5f}},
+     lines({" (   1000.00000     500.00000)", "CH LAYER  1 ;",
+            "# Flash aperture shape = 2 Rectangle", ";",
+            "  REcT (    970.00000     485.00000) (   1030.00000     515.00000);",
+            "wIre   60.00000 (   1000.00000     500.00000)"}),
+     lines({"CH lay 20;", "CH Size 1;",
+            "# Draw Square > 13mm  .06  .03 '  (   1000.00000     500.00000);"})},
+    {"an inch move wider than 13 inch notes the width as stored and the D-code times 1000",
+     11,
+     1,
+     14,
+     -1,
+     1000,
+     0,
+     0,
+     {{2, 1, 1}},
+     lines({"chan lay 1 ;", "wire (   1000.00000    1000.00000)"}),
+     lines({"cha LAYER 20;", "cha SIZE 4;",
+            "# Wire > 13mm = 14.00000 mm in Blende D%11000' (   1000.00000    1000.00000);"})},
+};
+
+INSTANTIATE_TEST_SUITE_P(Templates, PlotOperationTest, ::testing::ValuesIn(kPlotCases),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+using PlotRefusalTest = PlotStateTest;
+
+TEST_F(PlotRefusalTest, AnObroundDrawIsRefusedAndTheConversionGoesOn) {
+  define(14, 3, 2, 1);
+  select(14);
+  plotOperation(state, 1, 5, 6);
+  EXPECT_EQ(console.screen(), "Ovale Fahrblende ist nicht zuleassig!\n");
+  EXPECT_EQ(script(), "");
+  EXPECT_EQ(notes(), "");
+  EXPECT_EQ(state.currentX, 5);
+  EXPECT_EQ(state.currentY, 6);
+}
+
+// The stop places are what the driver shows after "STOP in ".
+std::string stopPlace(ConverterState& state, std::int16_t op) {
+  try {
+    plotOperation(state, op, 1, 1);
+  } catch (const ProgramEnd& end) {
+    return end.isStop ? end.place : "(an end)";
+  }
+  return "(returned)";
+}
+
+TEST_F(PlotRefusalTest, ADrawWithAMacroApertureStops) {
+  define(10, 5, -1, -1);
+  select(10);
+  state.block = "X1Y1D01*";
+  EXPECT_EQ(stopPlace(state, 1), "the draw with a macro aperture");
+  EXPECT_EQ(console.screen(),
+            "D 10\n 5 \nAperture in Line = 7 \nX1Y1D01*\nin Line with G01 ???\n"
+            "Macro used as wire?\n");
+  EXPECT_EQ(script(), "");
+}
+
+TEST_F(PlotRefusalTest, ADrawBeforeAnyApertureStops) {
+  state.block = "X1Y1D01*";
+  EXPECT_EQ(stopPlace(state, 1), "the draw without an aperture");
+  EXPECT_EQ(console.screen(),
+            "Error: no shape defined  1 \nLine  7 = X1Y1D01* of BOARD.GBR\nAperture 1 \n"
+            "Shape  0 \nProgram end!\n? \n");
+  EXPECT_EQ(script(), "");
+  EXPECT_EQ(state.currentX, 0);
+}
+
+TEST_F(PlotRefusalTest, ADrawWithAnUndefinedApertureStops) {
+  state.currentShape = -1;
+  state.block = "X1Y1*";
+  EXPECT_EQ(stopPlace(state, 1), "the draw without an aperture");
+  EXPECT_NE(console.screen().find("\nShape -1 \n"), std::string::npos);
+}
+
+TEST_F(PlotRefusalTest, OperationCodesOtherThanOneToThreeStop) {
+  define(10, 1, 1);
+  select(10);
+  state.block = "X1Y1D00*";
+  std::string screen;
+  for (std::int16_t op : {0, -1, 4, 9}) {
+    EXPECT_EQ(stopPlace(state, op), "the plot operation") << op;
+    screen += "X1Y1D00*\nAperture function unknown.\n";
+  }
+  EXPECT_EQ(console.screen(), screen);
+  EXPECT_EQ(script(), "");
+}
+
+TEST_F(PlotRefusalTest, AnOperationCodeAboveNineEndsAsAProgramFault) {
+  define(10, 1, 1);
+  select(10);
+  EXPECT_EQ(stopPlace(state, 10), "(an end)");
+  EXPECT_EQ(console.screen(), "... das ist ein Programmfehler\n");
+  EXPECT_EQ(script(), "");
+}
+
+TEST_F(PlotRefusalTest, ADrawAfterAnUndefinedSelectionIsFailure52) {
+  define(10, 1, 1);
+  select(10);
+  state.scriptChannel = 4;
+  try {
+    plotOperation(state, 1, 1, 1);
+    FAIL() << "no failure";
+  } catch (const RunTimeError& failure) {
+    EXPECT_EQ(failure.number, 52);
+  }
+}
+
+}  // namespace
+}  // namespace plotvex
