@@ -1,6 +1,8 @@
 // Draw, move and flash: the open WIRE command of the script and the layer-20 notes.
 #include "script/plot.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "app/channels.h"
@@ -206,7 +208,10 @@ void move(ConverterState& state, float x, float y) {
   } else {
     scriptOut(state).text(";").end().text("CHA LAY").plain(Int(state.wireLayer)).text(";").end();
     if (state.currentShape == 2) flashAperture(state, x, y);
-    const float size = apertureCell(state.apertures, state.currentAperture, 1);
+    // A move before any aperture (or with a macro aperture) finds -1 there:
+    // the editor takes no negative width, so it starts a wire of width 0, as
+    // the selection line does.
+    const float size = std::max(0.0f, apertureCell(state.apertures, state.currentAperture, 1));
     Out out = scriptOut(state);
     out.text("  WIRE ").picture("####.#####", {Single(size * state.outputScale)}).text(" ").end();
     out.text("(");
