@@ -137,21 +137,25 @@ void handleFormatStatement(ConverterState& state) {
   state.yDivisor = kPowersOfTen[static_cast<std::size_t>(digitAfter(block, findFrom(block, 'Y')))];
 }
 
-// "%DF..." as some CAD systems write it: screen notes only; an "E4" sets both
-// divisors to 10000.
+// "%DF..." as some CAD systems write it: screen notes only; the character two
+// after an "E" gives the decimal digits of both divisors.
 void handleDfBlock(ConverterState& state) {
   const std::string_view block = state.block;
+  // As in %FS, the letters L, T, D, A and I belong to the statement before
+  // the first "*": the "I" of "%DFD*MOIN*%" is not incremental.
+  const int starPos = findFrom(block, '*');
+  const std::string_view statement = starPos == 0 ? block : cut(block, 1, starPos - 1);
   setColour(state, 0, 10);
   show(state, "Gerber code from which CAD-System??");
   setColour(state, 7, 0);
   showLine(state, " ");
-  if (contains(block, 'D')) showLine(state, "code and an integer length limit?");
-  if (contains(block, 'L')) leadingZeroNotes(state, false);
-  if (contains(block, 'T')) {
+  if (contains(statement, 'D')) showLine(state, "code and an integer length limit?");
+  if (contains(statement, 'L')) leadingZeroNotes(state, false);
+  if (contains(statement, 'T')) {
     trailingZeroNotes(state, false);
     stopProgram("the format block reader");
   }
-  if (contains(block, 'A')) showLine(state, "absolute coordinates");
+  if (contains(statement, 'A')) showLine(state, "absolute coordinates");
   if (const int ePos = findFrom(block, 'E'); ePos != 0) {
     const int digits = digitAfter(block, ePos);
     show(state, "Exponent =" + PlainNumberText(Int(digits)));
@@ -159,7 +163,7 @@ void handleDfBlock(ConverterState& state) {
     state.yDivisor = state.xDivisor;
     showLine(state, " [" + PlainNumberText(Single(state.xDivisor)) + "]");
   }
-  if (contains(block, 'I')) {
+  if (contains(statement, 'I')) {
     showLine(state, "incremental coordinates");
     showLine(state, "programm end");
     stopProgram("the format block reader");

@@ -188,12 +188,16 @@ void stepAndRepeat(ConverterState& state) {
            "Offset   X=" + PlainNumberText(Single(di)) + " Y =" + PlainNumberText(Single(dj)));
   if (nx == 1 && ny == 1) return;
   // "%SRX926178Y1098130*%" would write a line for each of 10^12 copies: a
-  // panel of more copies than a 16-bit count holds is "Overflow".
-  const double copies = std::max(0.0, std::ceil(static_cast<double>(nx))) *
-                        std::max(0.0, std::ceil(static_cast<double>(ny)));
-  if (nx > kMostCopies || ny > kMostCopies || copies > kMostCopies) raise(6);
+  // panel of more copies than a 16-bit count holds is "Overflow". Counts
+  // below 1 write no line, however large the other.
+  const auto countOf = [](float n) {
+    return n >= 1 ? std::floor(static_cast<double>(n) - 1) + 1 : 0.0;
+  };
+  const double copies = countOf(nx) * countOf(ny);
+  if (copies > kMostCopies) raise(6);
   showLine(state, "Copy layout with GROUP - CUT - PASTE by Offset");
   scriptOut(state).text("change Layer 20;").end().picture("Change size ###;", {Single(0.2f)}).end();
+  if (copies == 0) return;
   // The counters run 0, 1, 2 ... as single values; counted as integers they
   // still end where a single no longer grows by 1 (beyond 16777216).
   const float lastX = nx - 1;
