@@ -125,10 +125,17 @@ void drawCircle(Flash& f) {
   if (exposure == 1) {
     out.picture(filled, {cx, cy, rimX, cy}).end();
   } else if (exposure == 0) {
-    // The outline width 0.01 is part of the command, a hairline in either unit.
+    // The outline width 0.01 is a width in file units like every other one:
+    // "Circ 0.01" in a millimetre script, "Circ 10" in a mil script.
     out.text("# Circle 1").end();
-    out.picture("Circ 0.01 (#######.##### #######.#####) (#######.##### #######.#####);",
-                {cx, cy, rimX, cy})
+    out.text("Circ ");
+    if (f.state.outputScale == 1) {
+      out.text("0.01");
+    } else {
+      const std::string width = NumberString(Single(f.scaled(0.01f)));
+      out.text(std::string_view(width).substr(1));
+    }
+    out.picture(" (#######.##### #######.#####) (#######.##### #######.#####);", {cx, cy, rimX, cy})
         .end();
   } else if (exposure == 2) {
     out.text("# Circle reverse Exposure =").plain(Single(exposure)).end();
