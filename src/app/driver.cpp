@@ -2,6 +2,7 @@
 #include "app/driver.h"
 
 #include <cmath>
+#include <exception>
 #include <new>
 
 #include "app/converter_state.h"
@@ -178,7 +179,10 @@ Entry askForGerberFile(ConverterState& state) {
     setColour(state, 2, 0);
     std::vector<std::string> names;
     int failure = platform::listMatching(name.size() > 4 ? name.substr(4) : "", names);
-    if (failure != 0) raise(failure);
+    if (failure != 0) {
+      setColour(state, 7, 0);
+      raise(failure);
+    }
     for (const std::string& listed : names) showLine(state, listed);
     setColour(state, 7, 0);
     // The entry itself names no file to convert: back to the prompt.
@@ -401,6 +405,10 @@ int runConversion(ConverterState& state) {
       if (handleRunTimeError(state, failure.number) == AfterFailure::EndProgram) return 1;
     } catch (const std::bad_alloc&) {
       if (handleRunTimeError(state, 7) == AfterFailure::EndProgram) return 1;
+    } catch (const std::exception&) {
+      // Nothing else should arrive here; if it does, it ends the run like a
+      // general failure, so that every file written so far is still flushed.
+      if (handleRunTimeError(state, 51) == AfterFailure::EndProgram) return 1;
     }
   }
 }
