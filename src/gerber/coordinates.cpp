@@ -59,24 +59,20 @@ void plotDecodedPoint(ConverterState& state, std::int16_t op, float x, float y) 
   state.currentY = y;
 }
 
-// The three notes of leading zero omission on the screen and, for "%FS",
-// in the script as "#" comment lines.
-void leadingZeroNotes(ConverterState& state, bool toScript) {
-  constexpr std::array<std::string_view, 3> kLines{"Leading zero omission eliminates",
-                                                   "all zeroes that precede non-zero digits",
-                                                   "but retains following zeroes."};
-  for (std::string_view line : kLines) {
-    showLine(state, line);
-    if (toScript) scriptOut(state).text("# ").text(line).end();
-  }
-}
+using NoteLines = std::array<std::string_view, 3>;
 
-// The same for trailing zero omission; the first line keeps its trailing blank.
-void trailingZeroNotes(ConverterState& state, bool toScript) {
-  constexpr std::array<std::string_view, 3> kLines{"Trailing zero omission eliminates ",
-                                                   "all zeroes following non-zero digits",
-                                                   "but retains preceding zeroes."};
-  for (std::string_view line : kLines) {
+// The three notes of leading zero omission; the first trailing-zero line
+// keeps its trailing blank.
+constexpr NoteLines kLeadingZeroNotes{"Leading zero omission eliminates",
+                                      "all zeroes that precede non-zero digits",
+                                      "but retains following zeroes."};
+constexpr NoteLines kTrailingZeroNotes{"Trailing zero omission eliminates ",
+                                       "all zeroes following non-zero digits",
+                                       "but retains preceding zeroes."};
+
+// Notes on the screen and, for "%FS", in the script as "#" comment lines.
+void zeroOmissionNotes(ConverterState& state, const NoteLines& lines, bool toScript) {
+  for (std::string_view line : lines) {
     showLine(state, line);
     if (toScript) scriptOut(state).text("# ").text(line).end();
   }
@@ -114,8 +110,8 @@ void handleFormatStatement(ConverterState& state) {
   // the "I" of the unit that follows does not make the file incremental.
   const int starPos = findFrom(block, '*');
   const std::string_view statement = starPos == 0 ? block : cut(block, 1, starPos - 1);
-  if (contains(statement, 'L')) leadingZeroNotes(state, true);
-  if (contains(statement, 'T')) trailingZeroNotes(state, true);
+  if (contains(statement, 'L')) zeroOmissionNotes(state, kLeadingZeroNotes, true);
+  if (contains(statement, 'T')) zeroOmissionNotes(state, kTrailingZeroNotes, true);
   if (contains(statement, 'D')) {
     showLine(state, "no zeroes omitted");
     scriptOut(state).text("# no zeroes omitted").end();
@@ -150,9 +146,9 @@ void handleDfBlock(ConverterState& state) {
   setColour(state, 7, 0);
   showLine(state, " ");
   if (contains(statement, 'D')) showLine(state, "code and an integer length limit?");
-  if (contains(statement, 'L')) leadingZeroNotes(state, false);
+  if (contains(statement, 'L')) zeroOmissionNotes(state, kLeadingZeroNotes, false);
   if (contains(statement, 'T')) {
-    trailingZeroNotes(state, false);
+    zeroOmissionNotes(state, kTrailingZeroNotes, false);
     stopProgram("the format block reader");
   }
   if (contains(statement, 'A')) showLine(state, "absolute coordinates");
