@@ -304,21 +304,14 @@ std::string layerName(const ConverterState& state, std::int16_t layer) {
   return name;
 }
 
+// "LAYER  101 GBR101;"
+void writeLayerLine(ConverterState& state, std::int16_t layer) {
+  scriptOut(state).text("LAYER ").plain(Int(layer)).text(layerName(state, layer)).text(";").end();
+}
+
 void writeLayerLines(ConverterState& state) {
-  scriptOut(state)
-      .text("LAYER ")
-      .plain(Int(state.wireLayer))
-      .text(layerName(state, state.wireLayer))
-      .text(";")
-      .end();
-  if (state.padLayer != state.wireLayer) {
-    scriptOut(state)
-        .text("LAYER ")
-        .plain(Int(state.padLayer))
-        .text(layerName(state, state.padLayer))
-        .text(";")
-        .end();
-  }
+  writeLayerLine(state, state.wireLayer);
+  if (state.padLayer != state.wireLayer) writeLayerLine(state, state.padLayer);
 }
 
 void writeScriptTrailer(ConverterState& state) {
