@@ -36,7 +36,9 @@ constexpr std::array<u128, 39> kPowersOfTen = [] {
   return p;
 }();
 
-u128 powerOfTen(int k) { return kPowersOfTen[static_cast<std::size_t>(k)]; }
+u128 powerOfTen(int k) {
+  return kPowersOfTen[static_cast<std::size_t>(k)];
+}
 
 constexpr std::array<std::uint64_t, 13> kSmallPowersOfTen = [] {
   std::array<std::uint64_t, 13> p{};
@@ -275,8 +277,8 @@ constexpr std::array<std::uint64_t, 20> kPowersOfTen64 = [] {
 
 // Lays out the digits of the value times 10^decimals, already rounded (none
 // for zero), as a field of W digits before the point and D after it.
-void layoutField(std::string& out, const char* rounded, int len, bool negative, int width, int decimals,
-                 bool hasPoint) {
+void layoutField(std::string& out, const char* rounded, int len, bool negative, int width,
+                 int decimals, bool hasPoint) {
   // Integer digits are those before the last `decimals` digits.
   const int intDigits = len > decimals ? len - decimals : 0;
   int needed = intDigits + (negative ? 1 : 0);
@@ -326,7 +328,8 @@ bool appendSingleField(std::string& out, float value, int width, int decimals, b
     r = q / p + (remainder >= p - remainder ? 1 : 0);
   }
   char digits[24];
-  const int len = r == 0 ? 0 : static_cast<int>(std::to_chars(digits, digits + sizeof digits, r).ptr - digits);
+  const int len =
+      r == 0 ? 0 : static_cast<int>(std::to_chars(digits, digits + sizeof digits, r).ptr - digits);
   layoutField(out, digits, len, value < 0 && r != 0, width, decimals, hasPoint);
   return true;
 }
@@ -380,34 +383,39 @@ void appendField(std::string& out, Num n, int width, int decimals, bool hasPoint
 
 void appendPictureText(std::string& out, std::string_view picture,
                        std::initializer_list<Num> values) {
-  std::size_t pos = 0;
-  const std::size_t size = picture.size();
+  const char* const begin = picture.data();
+  const char* const end = begin + picture.size();
+  const char* pos = begin;
+  // The first "#" at or after p (end when there is none); pictures are short.
+  auto nextHash = [end](const char* p) {
+    while (p < end && *p != '#') ++p;
+    return p;
+  };
   for (const Num& value : values) {
     // Literal text before the field is written with it; a picture without
     // a field left starts again from its beginning.
-    std::size_t start = picture.find('#', pos);
-    if (start == picture.npos) {
-      out.append(picture.substr(pos));
-      pos = 0;
-      start = picture.find('#');
-      if (start == picture.npos) return;
+    const char* start = nextHash(pos);
+    if (start == end) {
+      out.append(pos, static_cast<std::size_t>(end - pos));
+      pos = begin;
+      start = nextHash(pos);
+      if (start == end) return;
     }
-    out.append(picture.substr(pos, start - pos));
-    std::size_t i = start;
+    out.append(pos, static_cast<std::size_t>(start - pos));
+    const char* i = start;
     int width = 0, decimals = 0;
     bool hasPoint = false;
-    while (i < size && picture[i] == '#') ++width, ++i;
-    if (i < size && picture[i] == '.') {
+    while (i < end && *i == '#') ++width, ++i;
+    if (i < end && *i == '.') {
       hasPoint = true;
       ++i;
-      while (i < size && picture[i] == '#') ++decimals, ++i;
+      while (i < end && *i == '#') ++decimals, ++i;
     }
     appendField(out, value, width, decimals, hasPoint);
     pos = i;
   }
   // After the last value: the literal text up to the next field.
-  std::size_t next = picture.find('#', pos);
-  out.append(picture.substr(pos, next == picture.npos ? picture.npos : next - pos));
+  out.append(pos, static_cast<std::size_t>(nextHash(pos) - pos));
 }
 
 std::string PictureText(std::string_view picture, std::initializer_list<Num> values) {
@@ -455,10 +463,11 @@ double ReadNumber(std::string_view text, std::size_t* consumed) {
     if (minus || (j < size && text[j] == '+')) ++j;
     const std::size_t first = j;
     std::uint64_t value = 0;
-    while (j < size && j - first < 18 && isDigit(text[j])) value = value * 10 + static_cast<unsigned>(text[j++] - '0');
+    while (j < size && j - first < 18 && isDigit(text[j]))
+      value = value * 10 + static_cast<unsigned>(text[j++] - '0');
     const char next = j < size ? text[j] : 'Y';
-    const bool plain = j > first && !isDigit(next) && next != '.' && !isSkipped(next) && next != 'E' &&
-                       next != 'e' && next != 'D' && next != 'd';
+    const bool plain = j > first && !isDigit(next) && next != '.' && !isSkipped(next) &&
+                       next != 'E' && next != 'e' && next != 'D' && next != 'd';
     if (plain) {
       if (consumed) *consumed = j;
       const double v = static_cast<double>(value);
