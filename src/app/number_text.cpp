@@ -58,7 +58,7 @@ const std::array<double, 78> kDecadeStarts = [] {
 // value, by integer arithmetic: value = mantissa x 2^binaryExponent, and
 // value x 10^s is cut to an integer of 7 digits with the remainder deciding.
 // Returns false where the value lies outside the range this covers.
-bool singleDigits(float value, std::uint32_t& digits, int& exponent) {
+bool singleDigits(float value, std::uint32_t& digits, int& exponent, bool stripZeros = true) {
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
   const int biased = static_cast<int>((bits >> 23) & 0xff);
   if (biased == 0 || biased == 0xff) return false;  // subnormal, infinite or not a number
@@ -122,7 +122,7 @@ bool singleDigits(float value, std::uint32_t& digits, int& exponent) {
       q = 1000000;
       ++e;
     }
-    while (q % 10 == 0) {
+    while (stripZeros && q % 10 == 0) {
       q /= 10;
       ++e;
     }
@@ -305,6 +305,35 @@ void layoutField(std::string& out, const char* rounded, int len, bool negative, 
   }
 }
 
+// q without its last k digits, a dropped part of one half or more rounding up;
+// the divisors of the usual cases are constants.
+template <std::uint32_t P>
+std::uint64_t dropRounding(std::uint32_t q) {
+  const std::uint32_t remainder = q % P;
+  return q / P + (remainder >= P - remainder ? 1 : 0);
+}
+
+std::uint64_t dropDigitsRounding(std::uint32_t q, int k) {
+  switch (k) {
+    case 1:
+      return dropRounding<10>(q);
+    case 2:
+      return dropRounding<100>(q);
+    case 3:
+      return dropRounding<1000>(q);
+    case 4:
+      return dropRounding<10000>(q);
+    case 5:
+      return dropRounding<100000>(q);
+    case 6:
+      return dropRounding<1000000>(q);
+    case 7:
+      return dropRounding<10000000>(q);
+    default:
+      return 0;  // q has at most 7 digits: less than one half of 10^8
+  }
+}
+
 // A single's 7 digits rounded to the field's decimals by integer arithmetic;
 // false when the value needs the general way.
 bool appendSingleField(std::string& out, float value, int width, int decimals, bool hasPoint) {
@@ -315,7 +344,8 @@ bool appendSingleField(std::string& out, float value, int width, int decimals, b
   }
   std::uint32_t q = 0;
   int e = 0;
-  if (!singleDigits(magnitude, q, e)) return false;
+  // Seven digits with their trailing zeros: the field multiplies them back anyway.
+  if (!singleDigits(magnitude, q, e, false)) return false;
   // value x 10^decimals = q x 10^shift; a dropped part of one half or more rounds up.
   const int shift = e + decimals;
   std::uint64_t r = 0;
@@ -323,9 +353,7 @@ bool appendSingleField(std::string& out, float value, int width, int decimals, b
     if (shift > 11) return false;
     r = q * kPowersOfTen64[static_cast<std::size_t>(shift)];
   } else if (-shift <= 19) {
-    const std::uint64_t p = kPowersOfTen64[static_cast<std::size_t>(-shift)];
-    const std::uint64_t remainder = q % p;
-    r = q / p + (remainder >= p - remainder ? 1 : 0);
+    r = dropDigitsRounding(q, -shift);
   }
   char digits[24];
   const int len =
