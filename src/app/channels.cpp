@@ -183,6 +183,12 @@ Out& Out::picture(std::string_view picture, std::initializer_list<Num> values) {
   return *this;
 }
 
+Out& Out::coordinate(Num n) {
+  appendFieldText(ch_.buffer, n, 7, 5);
+  maybeFlush();
+  return *this;
+}
+
 Out& Out::zone() {
   std::uint64_t column = ch_.flushedBytes + ch_.buffer.size() - ch_.lineStart;
   ch_.buffer.append(14 - column % 14, ' ');

@@ -65,6 +65,8 @@ class Out {
   Out& text(std::string_view text);
   Out& plain(Num n);
   Out& picture(std::string_view picture, std::initializer_list<Num> values);
+  // The field of the picture "#######.#####": 12.7 -> "     12.70000".
+  Out& coordinate(Num n);
   Out& zone();  // blanks up to the next multiple of 14 columns
   Out& end();   // CR LF
 

@@ -446,6 +446,10 @@ void appendPictureText(std::string& out, std::string_view picture,
   out.append(pos, static_cast<std::size_t>(nextHash(pos) - pos));
 }
 
+void appendFieldText(std::string& out, Num value, int width, int decimals) {
+  appendField(out, value, width, decimals, true);
+}
+
 std::string PictureText(std::string_view picture, std::initializer_list<Num> values) {
   std::string s;
   appendPictureText(s, picture, values);

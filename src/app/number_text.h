@@ -41,6 +41,10 @@ void appendPictureText(std::string& out, std::string_view picture,
                        std::initializer_list<Num> values);
 std::string PictureText(std::string_view picture, std::initializer_list<Num> values);
 
+// One field of width digits before the point and decimals after it, as the
+// picture "#######.#####" is for width 7 and decimals 5, without reading a picture.
+void appendFieldText(std::string& out, Num value, int width, int decimals);
+
 // Reads a number from the front of text: blanks skipped, &H/&O/& integers,
 // E or D exponents; stops at the first character that does not fit.
 // consumed, when given, receives how many characters were taken.

@@ -26,8 +26,6 @@ constexpr double kPolygonRadiusFactor = 1.0823415334;
 // Pi as the program has always taken it, one single-precision step above the true value.
 constexpr double kPi = 3.1415929794311523;
 
-constexpr std::string_view kValuePicture = "#######.#####";
-
 // The fields of one primitive after its number, read and converted in order.
 template <std::size_t N>
 struct PrimitiveFields {
@@ -48,7 +46,7 @@ PrimitiveFields<N> readPrimitiveFields(ConverterState& state) {
 }
 
 void writeValue(ConverterState& state, float value) {
-  channelOut(state, kMacroChannel).picture(kValuePicture, {Single(value)}).end();
+  channelOut(state, kMacroChannel).coordinate(Single(value)).end();
 }
 
 void writeExposure(ConverterState& state, float exposure) {

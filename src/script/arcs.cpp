@@ -24,8 +24,6 @@ struct ArcBlock {
 
 enum class Turn { Clockwise, CounterClockwise };
 
-constexpr std::string_view kCoordinate = "#######.#####";
-
 bool isLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -88,7 +86,7 @@ ArcBlock decodeArcBlock(const ConverterState& state) {
 
 // "(     10.00000       5.00000", the closing bracket left to the caller.
 Out& point(Out& out, Num u, Num v) {
-  return out.text("(").picture(kCoordinate, {u}).text(" ").picture(kCoordinate, {v});
+  return out.text("(").coordinate(u).text(" ").coordinate(v);
 }
 
 // Every value below is in script units: single values are scaled in single

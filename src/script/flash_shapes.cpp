@@ -21,9 +21,9 @@ struct Offset {
 // "(" u " " v in script units, both in "#######.#####"; the caller writes what closes it.
 Out& point(Out& out, const ConverterState& state, float u, float v) {
   return out.text("(")
-      .picture("#######.#####", {Single(u * state.outputScale)})
+      .coordinate(Single(u * state.outputScale))
       .text(" ")
-      .picture("#######.#####", {Single(v * state.outputScale)});
+      .coordinate(Single(v * state.outputScale));
 }
 
 // "%ADD10C,1*%" flashed at (2, 3): a filled circle through its centre and a point on its edge.

@@ -2,7 +2,6 @@
 #include "script/plot.h"
 
 #include <algorithm>
-
 #include <string>
 
 #include "app/channels.h"
@@ -28,7 +27,7 @@ constexpr std::string_view kCoordinate = "#######.#####";
 
 // {X} and {Y}: a coordinate in script units.
 Out& coordinate(Out& out, const ConverterState& state, float value) {
-  return out.picture(kCoordinate, {Single(value * state.outputScale)});
+  return out.coordinate(Single(value * state.outputScale));
 }
 
 // {V}: " (" x " " y ")", a vertex of the open WIRE command.
