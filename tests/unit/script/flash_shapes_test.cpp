@@ -12,12 +12,6 @@
 namespace plotvex {
 namespace {
 
-std::string lines(std::initializer_list<const char*> texts) {
-  std::string out;
-  for (const char* t : texts) out.append(t).append("\r\n");
-  return out;
-}
-
 struct FlashCase {
   const char* what;
   int shape;

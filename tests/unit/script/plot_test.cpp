@@ -13,13 +13,6 @@
 namespace plotvex {
 namespace {
 
-// Each text followed by CR LF.
-std::string lines(std::initializer_list<const char*> texts) {
-  std::string out;
-  for (const char* t : texts) out.append(t).append("\r\n");
-  return out;
-}
-
 struct Step {
   std::int16_t op;
   float x, y;

@@ -71,4 +71,11 @@ class PlotStateTest : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
+// Each text followed by CR LF.
+inline std::string lines(std::initializer_list<const char*> texts) {
+  std::string out;
+  for (const char* t : texts) out.append(t).append("\r\n");
+  return out;
+}
+
 }  // namespace plotvex
