@@ -14,6 +14,7 @@
 #include "app/converter_state.h"
 #include "app/failures.h"
 #include "platform/console.h"
+#include "scratch_state.h"
 
 namespace plotvex {
 namespace {
@@ -22,14 +23,10 @@ namespace fs = std::filesystem;
 
 // A millimetre state with divisors 1000, an empty Gerber file on channel 1
 // and the script on channel 2.
-class GCodeTest : public ::testing::Test {
+class GCodeTest : public ScratchStateTest {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("plotvex-gcodes-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::create_directories(folder_);
-    state.console = &console;
+    ScratchStateTest::SetUp();
     state.xDivisor = 1000;
     state.yDivisor = 1000;
     state.outputScale = 1;
@@ -43,11 +40,6 @@ class GCodeTest : public ::testing::Test {
     openForWriting(state, 6, (folder_ / "PLVNOTES.SCR").string());
   }
 
-  void TearDown() override {
-    closeAllChannels(state);
-    fs::remove_all(folder_);
-  }
-
   void handle(const std::string& block) {
     state.block = block;
     handleGCode(state);
@@ -55,8 +47,7 @@ class GCodeTest : public ::testing::Test {
 
   std::string script() {
     closeChannel(state, 2);
-    std::ifstream in(folder_ / "BOARD.SCR", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return readFile(folder_ / "BOARD.SCR");
   }
 
   // Handles block, which must leave the run, and returns how it left.
@@ -69,10 +60,6 @@ class GCodeTest : public ::testing::Test {
     ADD_FAILURE() << block << " did not leave the run";
     return {};
   }
-
-  fs::path folder_;
-  platform::MemoryConsole console{""};
-  ConverterState state;
 };
 
 struct ShownCase {

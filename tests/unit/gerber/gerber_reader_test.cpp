@@ -12,6 +12,7 @@
 #include "gerber/coordinates.h"
 #include "gerber/parameters.h"
 #include "platform/console.h"
+#include "scratch_state.h"
 
 namespace plotvex {
 namespace {
@@ -20,31 +21,24 @@ namespace fs = std::filesystem;
 
 // A state with a screen and a script file in a folder of its own, as the
 // driver leaves it before the block loop.
-class GerberReader : public ::testing::Test {
+class GerberReader : public ScratchStateTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/plotvex-gerber-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    state_.console = &console_;
-    state_.docScriptPath = "PLVNOTES.SCR";
-    state_.wireLayer = 1;
-    state_.padLayer = 16;
-    state_.scriptChannel = 2;
-    openForWriting(state_, 2, (folder_ / "BOARD.SCR").string());
-    openForWriting(state_, 6, (folder_ / "PLVNOTES.SCR").string());
-  }
-  void TearDown() override {
-    closeAllChannels(state_);
-    fs::remove_all(folder_);
+    ScratchStateTest::SetUp();
+    state.docScriptPath = "PLVNOTES.SCR";
+    state.wireLayer = 1;
+    state.padLayer = 16;
+    state.scriptChannel = 2;
+    openForWriting(state, 2, (folder_ / "BOARD.SCR").string());
+    openForWriting(state, 6, (folder_ / "PLVNOTES.SCR").string());
   }
 
   // The outcome of one block: nothing, a failure number, or an end or stop.
   template <typename Handler>
   std::string run(const std::string& block, Handler handler) {
-    state_.block = block;
+    state.block = block;
     try {
-      handler(state_);
+      handler(state);
     } catch (const RunTimeError& failure) {
       return "failure " + std::to_string(failure.number);
     } catch (const ProgramEnd& end) {
@@ -52,10 +46,6 @@ class GerberReader : public ::testing::Test {
     }
     return "";
   }
-
-  fs::path folder_;
-  platform::MemoryConsole console_{""};
-  ConverterState state_;
 };
 
 struct ApertureCase {
@@ -89,31 +79,31 @@ TEST_F(GerberReader, ApertureDefinitionsFillTheirRow) {
     SCOPED_TRACE(c.block);
     EXPECT_EQ(run(c.block, defineAperture), c.outcome);
     if (c.dCode < 0) continue;
-    EXPECT_EQ(apertureCell(state_.apertures, c.dCode, 0), c.shape);
-    EXPECT_EQ(apertureCell(state_.apertures, c.dCode, 1), c.sizeX);
-    EXPECT_EQ(apertureCell(state_.apertures, c.dCode, 2), c.sizeY);
-    EXPECT_EQ(apertureCell(state_.apertures, c.dCode, 3), -1);
+    EXPECT_EQ(apertureCell(state.apertures, c.dCode, 0), c.shape);
+    EXPECT_EQ(apertureCell(state.apertures, c.dCode, 1), c.sizeX);
+    EXPECT_EQ(apertureCell(state.apertures, c.dCode, 2), c.sizeY);
+    EXPECT_EQ(apertureCell(state.apertures, c.dCode, 3), -1);
   }
 }
 
 TEST_F(GerberReader, AMacroRedefinitionKeepsTheEarlierSizes) {
   run("%ADD10C,0.5*%", defineAperture);
   run("%ADD10D10*%", defineAperture);
-  EXPECT_EQ(apertureCell(state_.apertures, 10, 0), 5);
-  EXPECT_EQ(apertureCell(state_.apertures, 10, 1), 0.5f);
+  EXPECT_EQ(apertureCell(state.apertures, 10, 0), 5);
+  EXPECT_EQ(apertureCell(state.apertures, 10, 1), 0.5f);
 }
 
 TEST_F(GerberReader, HighestDCodeIsTheLargestInEitherOrder) {
   run("%ADD22C,0.02*%", defineAperture);
   run("%ADD10C,0.01*%", defineAperture);
-  EXPECT_EQ(state_.highestDCode, 22);
+  EXPECT_EQ(state.highestDCode, 22);
 }
 
 TEST_F(GerberReader, OnlyASizeAbove13Warns) {
-  EXPECT_EQ(checkApertureSize(state_, 13.0f, 10), 13.0f);
-  EXPECT_EQ(console_.screen(), "");
-  EXPECT_EQ(checkApertureSize(state_, 13.5f, 348), 13.5f);
-  EXPECT_EQ(console_.screen(),
+  EXPECT_EQ(checkApertureSize(state, 13.0f, 10), 13.0f);
+  EXPECT_EQ(console.screen(), "");
+  EXPECT_EQ(checkApertureSize(state, 13.5f, 348), 13.5f);
+  EXPECT_EQ(console.screen(),
             "Aperture D 348  =  13.5 mm,\n"
             "wire (aperture) larger 13mm in Eagle not possible,\n"
             "see note in file 'PLVNOTES.SCR' Layer 20\n"
@@ -156,12 +146,12 @@ TEST_F(GerberReader, FormatBlocksSetTheDivisorsFromTheDecimalDigits) {
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.block);
-    state_.xDivisor = 0;
-    state_.yDivisor = 0;
+    state.xDivisor = 0;
+    state.yDivisor = 0;
     const bool isDf = std::string(c.block).rfind("%DF", 0) == 0;
     EXPECT_EQ(run(c.block, isDf ? handleDfBlock : handleFormatStatement), c.outcome);
-    EXPECT_EQ(state_.xDivisor, c.xDivisor);
-    EXPECT_EQ(state_.yDivisor, c.yDivisor);
+    EXPECT_EQ(state.xDivisor, c.xDivisor);
+    EXPECT_EQ(state.yDivisor, c.yDivisor);
   }
 }
 
@@ -176,8 +166,8 @@ struct CoordinateCase {
 TEST_F(GerberReader, CoordinateFieldsAreDividedAndKeptModal) {
   run("%FSLAX24Y24*%", handleFormatStatement);
   run("%ADD10C,0.01*%", defineAperture);
-  state_.currentAperture = 10;
-  state_.currentShape = 1;
+  state.currentAperture = 10;
+  state.currentShape = 1;
   const CoordinateCase cases[] = {
       {"X15000Y-2500D02*", 1.5f, -0.25f, 2, ""},
       {"X20000D01*", 2, -0.25f, 1, ""},
@@ -192,16 +182,16 @@ TEST_F(GerberReader, CoordinateFieldsAreDividedAndKeptModal) {
   for (const CoordinateCase& c : cases) {
     SCOPED_TRACE(c.block);
     EXPECT_EQ(run(c.block, handleCoordinateBlock), c.outcome);
-    EXPECT_FLOAT_EQ(state_.currentX, c.x);
-    EXPECT_FLOAT_EQ(state_.currentY, c.y);
-    EXPECT_EQ(state_.currentOperation, c.operation);
+    EXPECT_FLOAT_EQ(state.currentX, c.x);
+    EXPECT_FLOAT_EQ(state.currentY, c.y);
+    EXPECT_EQ(state.currentOperation, c.operation);
   }
 }
 
 TEST_F(GerberReader, CoordinatesBeforeAnyFormatBlockDivideByZero) {
   EXPECT_EQ(run("X100Y100D02*", handleCoordinateBlock), "failure 11");
   EXPECT_EQ(run("Y100D02*", handleCoordinateBlock), "failure 11");
-  EXPECT_EQ(state_.currentOperation, 0);
+  EXPECT_EQ(state.currentOperation, 0);
 }
 
 }  // namespace

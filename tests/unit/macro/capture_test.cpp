@@ -11,12 +11,12 @@
 #include "app/failures.h"
 #include "gerber/block_reader.h"
 #include "macro/render.h"
-#include "macro_test_folder.h"
+#include "scratch_state.h"
 
 namespace plotvex {
 namespace {
 
-class CaptureTest : public testing::MacroTestFolder {
+class CaptureTest : public ScratchStateTest {
  protected:
   // Reads the "%AM..." block as the block loop does, then captures the definition.
   void capture(const std::string& gerber, const std::string& name,

@@ -7,15 +7,15 @@
 
 #include "app/channels.h"
 #include "app/failures.h"
-#include "macro_test_folder.h"
+#include "scratch_state.h"
 
 namespace plotvex {
 namespace {
 
-class RenderTest : public testing::MacroTestFolder {
+class RenderTest : public ScratchStateTest {
  protected:
   void SetUp() override {
-    MacroTestFolder::SetUp();
+    ScratchStateTest::SetUp();
     openForWriting(state, 2, "OUT.SCR");
     state.scriptChannel = 2;
   }

@@ -15,6 +15,7 @@
 #include "app/failures.h"
 #include "gerber/g_codes.h"
 #include "platform/console.h"
+#include "scratch_state.h"
 
 namespace plotvex {
 namespace {
@@ -23,14 +24,19 @@ namespace fs = std::filesystem;
 
 // A millimetre state at (10, 5) with divisors 1000 and a 0.25 aperture, the
 // Gerber file holding the bytes after the G block and the script on channel 2.
-class ArcTest : public ::testing::Test {
+// The clockwise arc from (10, 5) to (12, 7) about (12, 5), single-quadrant.
+constexpr const char* kClockwiseExample =
+    "# G02 Clockwise  10          5  12  7  2  0  0 ' ( 12  7 ); \r\n"
+    ";;\r\n"
+    ";ARC CW  .25 (     10.00000       5.00000) (     14.00000       5.00000) "
+    "(     12.00000       7.00000);\r\n"
+    "Wire    0.25000 \r\n"
+    "(     12.00000       7.00000) ";
+
+class ArcTest : public ScratchStateTest {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("plotvex-arcs-" + std::to_string(::getpid()) + "-" + info->name());
-    fs::create_directories(folder_);
-    state.console = &console;
+    ScratchStateTest::SetUp();
     state.xDivisor = 1000;
     state.yDivisor = 1000;
     state.currentX = 10;
@@ -39,11 +45,6 @@ class ArcTest : public ::testing::Test {
     state.apertureWidth = 0.25f;
     state.outputScale = 1;
     state.scriptChannel = 2;
-  }
-
-  void TearDown() override {
-    closeAllChannels(state);
-    fs::remove_all(folder_);
   }
 
   // Handles gBlock as the block loop would, with rest as the rest of the file.
@@ -59,24 +60,13 @@ class ArcTest : public ::testing::Test {
 
   std::string script() {
     closeChannel(state, 2);
-    std::ifstream in(folder_ / "BOARD.SCR", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return readFile(folder_ / "BOARD.SCR");
   }
-
-  fs::path folder_;
-  platform::MemoryConsole console{""};
-  ConverterState state;
 };
 
 TEST_F(ArcTest, ClockwiseArcFromTheBlockAfterG02) {
   run("G02*", "\r\nX12000Y7000I2000J0D01*\r\nX1D02*\r\n");
-  EXPECT_EQ(script(),
-            "# G02 Clockwise  10          5  12  7  2  0  0 ' ( 12  7 ); \r\n"
-            ";;\r\n"
-            ";ARC CW  .25 (     10.00000       5.00000) (     14.00000       5.00000) "
-            "(     12.00000       7.00000);\r\n"
-            "Wire    0.25000 \r\n"
-            "(     12.00000       7.00000) ");
+  EXPECT_EQ(script(), kClockwiseExample);
   EXPECT_EQ(state.block, "X12000Y7000I2000J0D01*");
   EXPECT_EQ(state.currentX, 12.0f);
   EXPECT_EQ(state.currentY, 7.0f);
@@ -167,13 +157,7 @@ TEST_F(ArcTest, FullCircleInMultiQuadrantModeOnly) {
 // left to the block loop.
 TEST_F(ArcTest, GBlockWithCoordinatesIsItsOwnArc) {
   run("G02X12000Y7000I2000J0D01*", "X1D02*\r\n");
-  EXPECT_EQ(script(),
-            "# G02 Clockwise  10          5  12  7  2  0  0 ' ( 12  7 ); \r\n"
-            ";;\r\n"
-            ";ARC CW  .25 (     10.00000       5.00000) (     14.00000       5.00000) "
-            "(     12.00000       7.00000);\r\n"
-            "Wire    0.25000 \r\n"
-            "(     12.00000       7.00000) ");
+  EXPECT_EQ(script(), kClockwiseExample);
   EXPECT_EQ(state.block, "G02X12000Y7000I2000J0D01*");
   EXPECT_EQ(state.lineNumber, 1.0f);
 }

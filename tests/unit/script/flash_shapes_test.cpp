@@ -40,43 +40,43 @@ TEST_P(FlashApertureTest, WritesThePad) {
 
 const FlashCase kFlashCases[] = {
     {"a 1 mm circle at (2, 3)", 1, 1, -1, 1, 2, 3,
-     lines({"# Flash aperture shape = 1 Circle", "# BLlitzblende Circle", ";",
-            "CIRCLE 0   (      2.00000       3.00000) (      2.50000       3.00000)"})},
+     crlf({"# Flash aperture shape = 1 Circle", "# BLlitzblende Circle", ";",
+           "CIRCLE 0   (      2.00000       3.00000) (      2.50000       3.00000)"})},
     {"a 0.01 inch circle at (1.5, 0.25) in mil", 1, 0.01f, -1, 1000, 1.5f, 0.25f,
-     lines({"# Flash aperture shape = 1 Circle", "# BLlitzblende Circle", ";",
-            "CIRCLE 0   (   1500.00000     250.00000) (   1505.00000     250.00000)"})},
+     crlf({"# Flash aperture shape = 1 Circle", "# BLlitzblende Circle", ";",
+           "CIRCLE 0   (   1500.00000     250.00000) (   1505.00000     250.00000)"})},
     {"a 2 by 1 rectangle at (5, 0)", 2, 2, 1, 1, 5, 0,
-     lines({"# Flash aperture shape = 2 Rectangle", ";",
-            "  REcT (      4.00000      -0.50000) (      6.00000       0.50000);"})},
+     crlf({"# Flash aperture shape = 2 Rectangle", ";",
+           "  REcT (      4.00000      -0.50000) (      6.00000       0.50000);"})},
     {"a 0.06 by 0.03 inch rectangle at (1, 0.5) in mil", 2, 0.06f, 0.03f, 1000, 1, 0.5f,
-     lines({"# Flash aperture shape = 2 Rectangle", ";",
-            "  REcT (    970.00000     485.00000) (   1030.00000     515.00000);"})},
+     crlf({"# Flash aperture shape = 2 Rectangle", ";",
+           "  REcT (    970.00000     485.00000) (   1030.00000     515.00000);"})},
     {"a 2 by 1 obround lies along X and closes on its last vertex line", 3, 2, 1, 1, 0, 0,
-     lines({"# Flash aperture shape = 3 Obround", ";",
-            "WIRE 0 (      1.00000       0.20000) (      0.70000       0.50000) ",
-            "(     -0.70000       0.50000) ", "(     -1.00000       0.20000) ",
-            "(     -1.00000      -0.20000) ", "(     -0.70000      -0.50000) ",
-            "(      0.70000      -0.50000) ", "(      1.00000      -0.20000) ",
-            "(      1.00000       0.20000) ;"})},
+     crlf({"# Flash aperture shape = 3 Obround", ";",
+           "WIRE 0 (      1.00000       0.20000) (      0.70000       0.50000) ",
+           "(     -0.70000       0.50000) ", "(     -1.00000       0.20000) ",
+           "(     -1.00000      -0.20000) ", "(     -0.70000      -0.50000) ",
+           "(      0.70000      -0.50000) ", "(      1.00000      -0.20000) ",
+           "(      1.00000       0.20000) ;"})},
     {"a 1 by 2 obround lies along Y and closes on a line of its own", 3, 1, 2, 1, 0, 0,
-     lines({"# Flash aperture shape = 3 Obround", ";", "WIRE 0 (      0.20000       1.00000) ",
-            "(     -0.20000       1.00000) ", "(     -0.50000       0.70000) ",
-            "(     -0.50000      -0.70000) ", "(     -0.20000      -1.00000) ",
-            "(      0.20000      -1.00000) ", "(      0.50000      -0.70000) ",
-            "(      0.50000       0.70000) ", "(      0.20000       1.00000) ", ";"})},
+     crlf({"# Flash aperture shape = 3 Obround", ";", "WIRE 0 (      0.20000       1.00000) ",
+           "(     -0.20000       1.00000) ", "(     -0.50000       0.70000) ",
+           "(     -0.50000      -0.70000) ", "(     -0.20000      -1.00000) ",
+           "(      0.20000      -1.00000) ", "(      0.50000      -0.70000) ",
+           "(      0.50000       0.70000) ", "(      0.20000       1.00000) ", ";"})},
     {"an obround of equal sizes takes the outline along Y", 3, 1, 1, 1, 0, 0,
-     lines({"# Flash aperture shape = 3 Obround", ";", "WIRE 0 (      0.20000       0.50000) ",
-            "(     -0.20000       0.50000) ", "(     -0.50000       0.35000) ",
-            "(     -0.50000      -0.35000) ", "(     -0.20000      -0.50000) ",
-            "(      0.20000      -0.50000) ", "(      0.50000      -0.35000) ",
-            "(      0.50000       0.35000) ", "(      0.20000       0.50000) ", ";"})},
+     crlf({"# Flash aperture shape = 3 Obround", ";", "WIRE 0 (      0.20000       0.50000) ",
+           "(     -0.20000       0.50000) ", "(     -0.50000       0.35000) ",
+           "(     -0.50000      -0.35000) ", "(     -0.20000      -0.50000) ",
+           "(      0.20000      -0.50000) ", "(      0.50000      -0.35000) ",
+           "(      0.50000       0.35000) ", "(      0.20000       0.50000) ", ";"})},
     {"a 0.08 by 0.04 inch obround at (1, 2) in mil", 3, 0.08f, 0.04f, 1000, 1, 2,
-     lines({"# Flash aperture shape = 3 Obround", ";",
-            "WIRE 0 (   1040.00000    2008.00000) (   1028.00000    2020.00000) ",
-            "(    972.00000    2020.00000) ", "(    960.00000    2008.00000) ",
-            "(    960.00000    1992.00000) ", "(    972.00000    1980.00000) ",
-            "(   1028.00000    1980.00000) ", "(   1040.00000    1992.00000) ",
-            "(   1040.00000    2008.00000) ;"})},
+     crlf({"# Flash aperture shape = 3 Obround", ";",
+           "WIRE 0 (   1040.00000    2008.00000) (   1028.00000    2020.00000) ",
+           "(    972.00000    2020.00000) ", "(    960.00000    2008.00000) ",
+           "(    960.00000    1992.00000) ", "(    972.00000    1980.00000) ",
+           "(   1028.00000    1980.00000) ", "(   1040.00000    1992.00000) ",
+           "(   1040.00000    2008.00000) ;"})},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FlashApertureTest, ::testing::ValuesIn(kFlashCases),
@@ -105,7 +105,7 @@ TEST_F(FlashFailureTest, TheShapeCommentGoesToTheScriptFileWhenScriptTextGoesToC
   } catch (const RunTimeError& failure) {
     EXPECT_EQ(failure.number, 52);
   }
-  EXPECT_EQ(script(), lines({"# Flash aperture shape = 1 Circle"}));
+  EXPECT_EQ(script(), crlf({"# Flash aperture shape = 1 Circle"}));
 }
 
 TEST_F(FlashFailureTest, AMacroIsHandedOnUnderItsDCodeFileName) {
@@ -118,7 +118,7 @@ TEST_F(FlashFailureTest, AMacroIsHandedOnUnderItsDCodeFileName) {
     // The macro file itself is not there: rendering it is not under test here.
   }
   EXPECT_EQ(state.macroFileName, "D1234.$M$");
-  EXPECT_EQ(script(), lines({"# Flash aperture shape = 5 Macro", "# Macro flash"}));
+  EXPECT_EQ(script(), crlf({"# Flash aperture shape = 5 Macro", "# Macro flash"}));
 }
 
 }  // namespace
