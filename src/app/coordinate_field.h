@@ -1,0 +1,20 @@
+// The coordinate field "#######.#####" of a single-precision value, written directly into bytes.
+#pragma once
+
+#include <cstddef>
+
+namespace plotvex {
+
+// Seven places before the point, five after: "     12.70000".
+inline constexpr std::size_t kCoordinateFieldWidth = 13;
+
+// Writes the field of value into exactly kCoordinateFieldWidth bytes at out,
+// the same text the picture "#######.#####" gives it: the value's seven
+// significant digits, rounded half up on its exact binary value, rounded
+// again half up to five decimals. Returns false, with out left undefined,
+// where the value lies outside what this covers: every magnitude below 1E+07
+// is written; a field that overflows ("%-1234567.00000"), a larger magnitude,
+// infinities and NaN are left to the general picture path.
+bool writeCoordinateField(char* out, float value);
+
+}  // namespace plotvex
