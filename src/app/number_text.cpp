@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "app/coordinate_field.h"
 #include "app/failures.h"
 
 namespace plotvex {
@@ -365,6 +366,14 @@ bool appendSingleField(std::string& out, float value, int width, int decimals, b
 // One field of W digits before the point and D after it.
 // 12.7 in "#######.#####" -> "     12.70000"; -0.5 in "#.##" -> "-.50"; 26.2 in "#" -> "%26".
 void appendField(std::string& out, Num n, int width, int decimals, bool hasPoint) {
+  if (n.kind == NumKind::Single && width == 7 && decimals == 5 && hasPoint) {
+    // "#######.#####", the coordinate field of nearly every script line.
+    char field[kCoordinateFieldWidth];
+    if (writeCoordinateField(field, static_cast<float>(n.value))) {
+      out.append(field, kCoordinateFieldWidth);
+      return;
+    }
+  }
   if (n.kind == NumKind::Single && std::isfinite(n.value) &&
       appendSingleField(out, static_cast<float>(n.value), width, decimals, hasPoint)) {
     return;
