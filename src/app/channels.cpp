@@ -1,7 +1,10 @@
 // The numbered file channels: opening, buffered reading and writing, closing.
 #include "app/channels.h"
 
+#include <cmath>
+
 #include "app/converter_state.h"
+#include "app/coordinate_field.h"
 #include "app/failures.h"
 #include "platform/files.h"
 
@@ -10,7 +13,14 @@ namespace plotvex {
 namespace {
 
 constexpr std::size_t kInputChunk = 1 << 16;
-constexpr std::size_t kFlushSize = 1 << 16;
+// An output buffer starts at 64 KiB and doubles at every flush up to 1 MiB:
+// the script is written a megabyte at a time, a small file keeps a small buffer.
+constexpr std::size_t kFirstOutputBuffer = 1 << 16;
+constexpr std::size_t kLargestOutputBuffer = 1 << 20;
+
+// Integers below 10^9 are written without the general number path.
+constexpr double kLargestPlainInteger = 1e9;
+constexpr std::size_t kPlainIntegerWidth = 12;  // sign, nine digits, blank, one spare
 
 Channel& channelAt(ConverterState& state, int channel) {
   if (channel < 0 || channel >= kChannelCount) raise(52);
@@ -18,10 +28,18 @@ Channel& channelAt(ConverterState& state, int channel) {
 }
 
 void flushOutput(Channel& ch) {
-  if (ch.buffer.empty()) return;
-  int failure = platform::writeAll(ch.handle, ch.buffer.data(), ch.buffer.size());
-  ch.flushedBytes += ch.buffer.size();
-  ch.buffer.clear();
+  if (ch.pending == 0) return;
+  int failure = platform::writeAll(ch.handle, ch.buffer.data(), ch.pending);
+  ch.flushedBytes += ch.pending;
+  ch.pending = 0;
+  if (failure != 0) raise(failure);
+}
+
+// The bytes straight to the system, the pending ones first.
+void writeThrough(Channel& ch, std::string_view text) {
+  flushOutput(ch);
+  int failure = platform::writeAll(ch.handle, text.data(), text.size());
+  ch.flushedBytes += text.size();
   if (failure != 0) raise(failure);
 }
 
@@ -110,7 +128,7 @@ void openForWriting(ConverterState& state, int channel, const std::string& path,
   ch = Channel{};
   ch.mode = Channel::Mode::Writing;
   ch.handle = handle;
-  ch.buffer.reserve(kFlushSize + 4096);
+  ch.buffer.resize(kFirstOutputBuffer);
 }
 
 void closeChannel(ConverterState& state, int channel) {
@@ -119,8 +137,8 @@ void closeChannel(ConverterState& state, int channel) {
   int handle = ch.handle;
   bool writing = ch.mode == Channel::Mode::Writing;
   int failure = 0;
-  if (writing && !ch.buffer.empty()) {
-    failure = platform::writeAll(handle, ch.buffer.data(), ch.buffer.size());
+  if (writing && ch.pending != 0) {
+    failure = platform::writeAll(handle, ch.buffer.data(), ch.pending);
   }
   int closeFailure = handle >= 0 ? platform::closeFile(handle) : 0;
   ch = Channel{};
@@ -161,46 +179,65 @@ Out scriptOut(ConverterState& state) {
   return channelOut(state, state.scriptChannel);
 }
 
-void Out::maybeFlush() {
-  if (ch_.buffer.size() >= kFlushSize) flushOutput(ch_);
+void Out::flush() {
+  if (ch_.mode != Channel::Mode::Writing) return;
+  flushOutput(ch_);
+  if (ch_.buffer.size() < kLargestOutputBuffer) ch_.buffer.resize(2 * ch_.buffer.size());
 }
 
-Out& Out::text(std::string_view text) {
-  ch_.buffer.append(text);
-  maybeFlush();
-  return *this;
+void Out::appendLong(std::string_view text) {
+  // Text for a channel closed meanwhile goes nowhere, as it always has.
+  if (ch_.mode != Channel::Mode::Writing) return;
+  if (text.size() + kOutputSlack <= ch_.buffer.size()) {
+    flushOutput(ch_);
+    std::memcpy(cursor(), text.data(), text.size());
+    advance(text.size());
+  } else {
+    writeThrough(ch_, text);
+  }
 }
 
 Out& Out::plain(Num n) {
-  appendPlainNumberText(ch_.buffer, n);
-  maybeFlush();
-  return *this;
+  if (n.kind == NumKind::Integer && std::fabs(n.value) < kLargestPlainInteger) {
+    // " 101 " or "-3 ": the sign place, the digits and one blank.
+    char digits[kPlainIntegerWidth];
+    char* last = digits + sizeof digits;
+    char* p = last;
+    *--p = ' ';
+    auto magnitude = static_cast<std::uint32_t>(std::fabs(n.value));
+    do {
+      *--p = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    *--p = n.value < 0 ? '-' : ' ';
+    return text(std::string_view(p, static_cast<std::size_t>(last - p)));
+  }
+  ch_.scratch.clear();
+  appendPlainNumberText(ch_.scratch, n);
+  return text(ch_.scratch);
 }
 
 Out& Out::picture(std::string_view picture, std::initializer_list<Num> values) {
-  appendPictureText(ch_.buffer, picture, values);
-  maybeFlush();
-  return *this;
+  ch_.scratch.clear();
+  appendPictureText(ch_.scratch, picture, values);
+  return text(ch_.scratch);
 }
 
 Out& Out::coordinate(Num n) {
-  appendFieldText(ch_.buffer, n, 7, 5);
-  maybeFlush();
-  return *this;
+  if (n.kind == NumKind::Single && kCoordinateFieldWidth <= room() &&
+      writeCoordinateField(cursor(), static_cast<float>(n.value))) {
+    advance(kCoordinateFieldWidth);
+    return *this;
+  }
+  ch_.scratch.clear();
+  appendFieldText(ch_.scratch, n, 7, 5);
+  return text(ch_.scratch);
 }
 
 Out& Out::zone() {
-  std::uint64_t column = ch_.flushedBytes + ch_.buffer.size() - ch_.lineStart;
-  ch_.buffer.append(14 - column % 14, ' ');
-  maybeFlush();
-  return *this;
-}
-
-Out& Out::end() {
-  ch_.buffer.append("\r\n", 2);
-  ch_.lineStart = ch_.flushedBytes + ch_.buffer.size();
-  maybeFlush();
-  return *this;
+  const std::uint64_t column = ch_.flushedBytes + ch_.pending - ch_.lineStart;
+  constexpr std::string_view kBlanks = "              ";  // one zone of 14
+  return text(kBlanks.substr(0, kBlanks.size() - column % kBlanks.size()));
 }
 
 }  // namespace plotvex

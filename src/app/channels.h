@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,12 +20,20 @@ struct Channel {
   enum class Mode : std::uint8_t { Closed, Reading, Writing };
   Mode mode = Mode::Closed;
   int handle = -1;
-  std::string buffer;              // pending output, or the input read ahead
+  // The input read ahead; for output, the whole buffer, of which the first
+  // `pending` bytes wait to be written.
+  std::string buffer;
   std::size_t readPos = 0;         // next input byte in buffer
   bool inputEnded = false;         // the system reported the end of the file
+  std::size_t pending = 0;         // output bytes waiting in buffer
   std::uint64_t flushedBytes = 0;  // output already handed to the system
   std::uint64_t lineStart = 0;     // output offset where the current line began
+  std::string scratch;             // the text of a picture or number on its way to buffer
 };
+
+// Every piece of text of this size or less is copied straight into the
+// output buffer: a flush leaves at least this much room behind the pending bytes.
+inline constexpr std::size_t kOutputSlack = 4096;
 
 inline constexpr int kChannelCount = 10;
 using Channels = std::array<Channel, kChannelCount>;
@@ -62,16 +71,35 @@ int readChannelByte(ConverterState& state, int channel);
 class Out {
  public:
   explicit Out(Channel& channel) : ch_(channel) {}
-  Out& text(std::string_view text);
+  Out& text(std::string_view text) {
+    if (text.size() <= room()) {
+      std::memcpy(cursor(), text.data(), text.size());
+      advance(text.size());
+    } else {
+      appendLong(text);
+    }
+    return *this;
+  }
   Out& plain(Num n);
   Out& picture(std::string_view picture, std::initializer_list<Num> values);
   // The field of the picture "#######.#####": 12.7 -> "     12.70000".
   Out& coordinate(Num n);
   Out& zone();  // blanks up to the next multiple of 14 columns
-  Out& end();   // CR LF
+  Out& end() {  // CR LF
+    text("\r\n");
+    ch_.lineStart = ch_.flushedBytes + ch_.pending;
+    return *this;
+  }
 
  private:
-  void maybeFlush();
+  std::size_t room() const { return ch_.buffer.size() - ch_.pending; }
+  char* cursor() { return ch_.buffer.data() + ch_.pending; }
+  void advance(std::size_t count) {
+    ch_.pending += count;
+    if (ch_.pending + kOutputSlack > ch_.buffer.size()) flush();
+  }
+  void flush();
+  void appendLong(std::string_view text);
   Channel& ch_;
 };
 
