@@ -19,7 +19,7 @@ constexpr std::uint32_t kLowestSeven = 1000000;   // 10^6, the smallest 7-digit 
 constexpr std::uint32_t kBeyondSeven = 10000000;  // 10^7
 
 // The largest scale this covers: a single's 24-bit significand times 5^12 is
-// below 2^53, so value x 10^s is an exact double for every s up to 12.
+// below 2^53, so value x 10^s (and twice it) is an exact double for every s up to 12.
 constexpr int kLargestScale = 12;
 
 // The binary exponents written here: from 2^-18 (about 3.8E-06, where the
@@ -103,9 +103,11 @@ bool writeCoordinateField(char* out, float value) {
     scaled = magnitude * kScales[static_cast<std::size_t>(s)];
   }
   // 12.7f is 12.6999998092651... x 10^5 = 1269999.98092651: the dropped part
-  // is one half or more, so the seven digits are 1270000.
-  auto q = static_cast<std::uint32_t>(scaled);
-  if (scaled - q >= 0.5) ++q;
+  // is one half or more, so the seven digits are 1270000. Twice the scaled
+  // value is exact too, and its whole part ends in the dropped part's first
+  // binary digit: adding one and halving rounds half up without a branch.
+  // (Through a signed integer: a double to unsigned 64 bits is slow.)
+  auto q = static_cast<std::uint32_t>((static_cast<std::int64_t>(scaled * 2) + 1) >> 1);
   if (q == kBeyondSeven) {
     q = kLowestSeven;
     if (--s < 0) return false;
