@@ -2,6 +2,7 @@
 #include "gerber/block_reader.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/converter_state.h"
 #include "app/failures.h"
@@ -22,6 +23,17 @@ constexpr std::size_t kLongestBlock = 65535;
 
 enum class ReaderMode { Start, InsideParameter, ParameterClosed, DataEnded };
 
+// The four bytes that end a run of block text: "*", "%", CR and LF.
+constexpr std::array<bool, 256> kEndsRun = [] {
+  std::array<bool, 256> t{};
+  for (unsigned char c : {'*', '%', '\r', '\n'}) t[c] = true;
+  return t;
+}();
+
+bool endsRun(char c) {
+  return kEndsRun[static_cast<unsigned char>(c)];
+}
+
 }  // namespace
 
 std::string shownBlock(const std::string& block) {
@@ -41,10 +53,10 @@ const std::string& readBlock(ConverterState& state) {
       return block;
     }
     // Bytes other than "%", "*", CR and LF only join the block: take them as a run.
-    const char* run = gerber.buffer.data() + gerber.readPos;
-    const char* runEnd = gerber.buffer.data() + gerber.buffer.size();
+    const char* const run = gerber.buffer.data() + gerber.readPos;
+    const char* const runEnd = gerber.buffer.data() + gerber.buffer.size();
     const char* p = run;
-    while (p < runEnd && *p != '*' && *p != '%' && *p != '\r' && *p != '\n') ++p;
+    while (p < runEnd && !endsRun(*p)) ++p;
     if (p > run) {
       state.afterCarriageReturn = false;
       const std::size_t room = kLongestBlock + 1 - std::min(block.size(), kLongestBlock + 1);
@@ -54,7 +66,9 @@ const std::string& readBlock(ConverterState& state) {
       if (block.size() > kLongestBlock) raise(14);
       continue;
     }
-    const int c = readChannelByte(state, 1);
+    // The byte that ends the run, taken from the buffer as the channel would give it.
+    const char c = *p;
+    ++gerber.readPos;
     const bool pairsWithCr = state.afterCarriageReturn;
     state.afterCarriageReturn = c == '\r';
     if (c == '%') {
@@ -71,7 +85,7 @@ const std::string& readBlock(ConverterState& state) {
       state.lineNumber += 1;
       return block;
     }
-    block += static_cast<char>(c);
+    block += c;
     if (block.size() > kLongestBlock) raise(14);
     if (c == '*' && mode == ReaderMode::DataEnded) return block;
   }
