@@ -2,6 +2,8 @@
 #include "gerber/coordinates.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "app/converter_state.h"
@@ -59,6 +61,59 @@ void plotDecodedPoint(ConverterState& state, std::int16_t op, float x, float y) 
   state.currentY = y;
 }
 
+// The sign and digits of a field, as the reading of a number takes a plain
+// integer: "-2500" of "X-2500Y..." is -2500. At least one digit and at most
+// nine; false for anything else, which the general reading takes.
+bool scanPlainField(const char*& p, const char* end, double& value) {
+  constexpr std::ptrdiff_t kMostDigits = 9;
+  const bool minus = p < end && *p == '-';
+  if (minus || (p < end && *p == '+')) ++p;
+  const char* const first = p;
+  std::uint32_t digits = 0;
+  while (p < end && p - first <= kMostDigits && *p >= '0' && *p <= '9') {
+    digits = digits * 10 + static_cast<std::uint32_t>(*p++ - '0');
+  }
+  if (p == first || p - first > kMostDigits) return false;
+  value = minus ? -static_cast<double>(digits) : static_cast<double>(digits);
+  return true;
+}
+
+// The blocks of nearly every file, "X15000Y-2500D01*", "X15000D01*",
+// "Y-2500D02*" and the same without the D operation, decoded in one pass.
+// Gives the same values and failures as the general reading below, which
+// takes every other block (false).
+bool handlePlainCoordinateBlock(ConverterState& state) {
+  const std::string& block = state.block;
+  const char* p = block.data() + 1;
+  const char* const end = block.data() + block.size();
+  double first = 0, second = 0;
+  if (!scanPlainField(p, end, first)) return false;
+  const bool both = block[0] == 'X' && p < end && *p == 'Y';
+  if (both && !scanPlainField(++p, end, second)) return false;
+  double operation = 0;  // no "D": the modal operation stays
+  if (p < end && *p == 'D') {
+    ++p;
+    const char* const digits = p;
+    while (p < end && p - digits < 4 && *p >= '0' && *p <= '9') {
+      operation = operation * 10 + (*p++ - '0');
+    }
+    if (p == digits) return false;
+  }
+  if (p + 1 != end || *p != '*') return false;
+  float x = state.currentX;
+  float y = state.currentY;
+  if (block[0] == 'X') {
+    x = toSingle(divideChecked(first, state.xDivisor));
+    if (both) y = toSingle(divideChecked(second, state.yDivisor));
+  } else {
+    y = toSingle(divideChecked(first, state.yDivisor));
+  }
+  const auto op = static_cast<std::int16_t>(operation);
+  if (op != 0) state.currentOperation = op;
+  plotDecodedPoint(state, state.currentOperation, x, y);
+  return true;
+}
+
 using NoteLines = std::array<std::string_view, 3>;
 
 // The three notes of leading zero omission; the first trailing-zero line
@@ -84,6 +139,7 @@ void zeroOmissionNotes(ConverterState& state, const NoteLines& lines, bool toScr
 // following "Y5000*" keeps X and the draw. A block beginning with "Y" decodes
 // only its Y field: in "Y200X100D01*" the X keeps its old value.
 void handleCoordinateBlock(ConverterState& state) {
+  if (handlePlainCoordinateBlock(state)) return;
   const std::string_view block = state.block;
   // The fields end before the "D": ReadNumber would take "D01" as an exponent.
   int endPos = findFrom(block, 'D', 2);
