@@ -26,8 +26,8 @@ class MacroFileReader {
     for (;;) {
       if (c == ',' || endsLine(c)) break;
       item += static_cast<char>(c);
-      if (channelAtEnd(state_, kMacroChannel)) break;
-      c = readChannelByte(state_, kMacroChannel);
+      if (atEnd()) break;
+      c = nextByte();
     }
     return item;
   }
@@ -40,8 +40,8 @@ class MacroFileReader {
       if (c == ',' || endsLine(c)) return ReadNumber(item);
       if (c == ' ') break;
       item += static_cast<char>(c);
-      if (channelAtEnd(state_, kMacroChannel)) return ReadNumber(item);
-      c = readChannelByte(state_, kMacroChannel);
+      if (atEnd()) return ReadNumber(item);
+      c = nextByte();
     }
     while (peek() == ' ') next();
     const int after = peek();
@@ -57,10 +57,24 @@ class MacroFileReader {
   float single() { return toSingle(number()); }
 
  private:
+  // The bytes of a kept macro file are all in the channel's buffer: taken
+  // from there while they last, and from the channel (which refills it, or
+  // fails with "Input past end") after that.
+  bool atEnd() {
+    const Channel& ch = state_.channels[kMacroChannel];
+    return ch.readPos >= ch.buffer.size() && channelAtEnd(state_, kMacroChannel);
+  }
+
+  int nextByte() {
+    Channel& ch = state_.channels[kMacroChannel];
+    if (ch.readPos < ch.buffer.size()) return static_cast<unsigned char>(ch.buffer[ch.readPos++]);
+    return readChannelByte(state_, kMacroChannel);
+  }
+
   // Leading blanks are skipped; reading past the end is "Input past end".
   int firstByte() {
-    int c = readChannelByte(state_, kMacroChannel);
-    while (c == ' ') c = readChannelByte(state_, kMacroChannel);
+    int c = nextByte();
+    while (c == ' ') c = nextByte();
     return c;
   }
 
@@ -74,12 +88,12 @@ class MacroFileReader {
   }
 
   int peek() {
-    if (channelAtEnd(state_, kMacroChannel)) return -1;
+    if (atEnd()) return -1;
     const Channel& ch = state_.channels[kMacroChannel];
     return static_cast<unsigned char>(ch.buffer[ch.readPos]);
   }
 
-  void next() { readChannelByte(state_, kMacroChannel); }
+  void next() { nextByte(); }
 
   ConverterState& state_;
 };
