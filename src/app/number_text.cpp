@@ -467,6 +467,14 @@ std::string PictureText(std::string_view picture, std::initializer_list<Num> val
 
 namespace {
 
+// 10^0 to 10^15, all exact doubles.
+constexpr std::array<double, 16> kExactPowersOfTen = [] {
+  std::array<double, 16> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
 bool isSkipped(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -513,6 +521,24 @@ double ReadNumber(std::string_view text, std::size_t* consumed) {
       if (consumed) *consumed = j;
       const double v = static_cast<double>(value);
       return minus ? -v : v;
+    }
+    // "0.02500" as a macro file holds it: at most 15 digits, so that the digits
+    // and 10^decimals are exact doubles and their quotient is the correctly
+    // rounded value, as the standard reader gives it.
+    constexpr std::size_t kExactDigits = 15;
+    if (next == '.' && j - first <= kExactDigits) {
+      std::size_t k = j + 1;
+      while (k < size && k - first <= kExactDigits && isDigit(text[k]))
+        value = value * 10 + static_cast<unsigned>(text[k++] - '0');
+      const char after = k < size ? text[k] : 'Y';
+      const bool decimal = k - first <= kExactDigits && k > first + 1 && !isDigit(after) &&
+                           !isSkipped(after) && after != 'E' && after != 'e' && after != 'D' &&
+                           after != 'd';
+      if (decimal) {
+        if (consumed) *consumed = k;
+        const double v = static_cast<double>(value) / kExactPowersOfTen[k - j - 1];
+        return minus ? -v : v;
+      }
     }
   }
   std::size_t i = 0;
