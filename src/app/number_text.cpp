@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "app/coordinate_field.h"
+#include "app/double_digits.h"
 #include "app/failures.h"
 
 namespace plotvex {
@@ -166,6 +167,21 @@ Decimal toDecimal(Num n) {
       auto r = std::to_chars(buf, buf + sizeof buf, q);
       d.count = static_cast<int>(r.ptr - buf);
       std::memcpy(d.digits, buf, static_cast<std::size_t>(d.count));
+      d.exponent = e;
+      return d;
+    }
+  }
+  if (n.kind == NumKind::Double) {
+    std::uint64_t q = 0;
+    int e = 0;
+    if (doubleDigits(magnitude, q, e)) {
+      // 0.58576 -> 5857599999999999 x 10^-16; 13.0 -> 1300000000000000 x 10^-14 -> 13.
+      while (q % 10 == 0) {
+        q /= 10;
+        ++e;
+      }
+      auto r = std::to_chars(d.digits, d.digits + sizeof d.digits, q);
+      d.count = static_cast<int>(r.ptr - d.digits);
       d.exponent = e;
       return d;
     }
