@@ -113,16 +113,19 @@ struct Flash {
   float scaled(float value) const { return value * state.outputScale; }
 };
 
+// "u v" in the coordinate field "#######.#####" each: "      1.00000       2.00000".
+Out& fieldPair(Out& out, Num u, Num v) {
+  return out.coordinate(u).text(" ").coordinate(v);
+}
+
 void writeWidthLine(Flash& f, std::string_view picture) {
   scriptOut(f.state).picture(picture, {Single(f.scaled(f.state.apertureWidth))}).end();
 }
 
 void writeLabelLine(Flash& f) {
-  scriptOut(f.state)
-      .text("TEXT '")
-      .text(f.labelText)
-      .picture("' (#######.##### #######.#####);", {Single(f.x), Single(f.y)})
-      .end();
+  Out out = scriptOut(f.state);
+  out.text("TEXT '").text(f.labelText).text("' (");
+  fieldPair(out, Single(f.x), Single(f.y)).text(");").end();
 }
 
 // Exposure 1 is a filled circle, 0 an outline, 2 a filled circle with a note;
@@ -133,11 +136,16 @@ void drawCircle(Flash& f) {
   const Num cx = Single(f.x + f.scaled(f.file.single()));
   const Num cy = Single(f.y + f.scaled(f.file.single()));
   const Num rimX = Double(cx.value + radius);  // a single centre plus a double radius
-  constexpr std::string_view filled =
-      "Circ 0 (#######.##### #######.#####) (#######.##### #######.#####);";
+  // " (cx cy) (rimX cy);"
+  auto centreAndRim = [&](Out& out) {
+    out.text(" (");
+    fieldPair(out, cx, cy).text(") (");
+    fieldPair(out, rimX, cy).text(");").end();
+  };
   Out out = scriptOut(f.state);
   if (exposure == 1) {
-    out.picture(filled, {cx, cy, rimX, cy}).end();
+    out.text("Circ 0");
+    centreAndRim(out);
   } else if (exposure == 0) {
     // The outline width 0.01 is a width in file units like every other one:
     // "Circ 0.01" in a millimetre script, "Circ 10" in a mil script.
@@ -149,11 +157,11 @@ void drawCircle(Flash& f) {
       const std::string width = NumberString(Single(f.scaled(0.01f)));
       out.text(std::string_view(width).substr(1));
     }
-    out.picture(" (#######.##### #######.#####) (#######.##### #######.#####);", {cx, cy, rimX, cy})
-        .end();
+    centreAndRim(out);
   } else if (exposure == 2) {
     out.text("# Circle reverse Exposure =").plain(Single(exposure)).end();
-    out.picture(filled, {cx, cy, rimX, cy}).end();
+    out.text("Circ 0");
+    centreAndRim(out);
   } else {
     return;
   }
@@ -165,11 +173,10 @@ void drawRectangle(Flash& f) {
   const float y1 = f.y + f.scaled(f.file.single());
   const float x2 = f.x + f.scaled(f.file.single());
   const float y2 = f.y + f.scaled(f.file.single());
-  scriptOut(f.state)
-      .text("Rect ")
-      .picture("(#######.##### #######.#####) ", {Single(x1), Single(y1)})
-      .picture("(#######.##### #######.#####);", {Single(x2), Single(y2)})
-      .end();
+  Out out = scriptOut(f.state);
+  out.text("Rect (");
+  fieldPair(out, Single(x1), Single(y1)).text(") (");
+  fieldPair(out, Single(x2), Single(y2)).text(");").end();
 }
 
 // "WIRE 0(x1 y1) " then one vertex a line; the last vertex repeats the first.
@@ -179,7 +186,8 @@ void drawPolygon(Flash& f) {
   for (int i = 1; i <= vertexCount + 1; ++i) {
     const float vx = f.x + f.scaled(f.file.single());
     const float vy = f.y + f.scaled(f.file.single());
-    scriptOut(f.state).picture("(#######.##### #######.#####) ", {Single(vx), Single(vy)}).end();
+    Out out = scriptOut(f.state);
+    fieldPair(out.text("("), Single(vx), Single(vy)).text(") ").end();
   }
   writeWidthLine(f, ";CHaN WIDTh #######.#####;");
 }
@@ -213,18 +221,15 @@ void drawVectorLine(Flash& f, bool withLabel) {
     const float startY = f.y + f.scaled(y1) + ay;
     const float endX = f.x + f.scaled(x2) + bx;
     const float endY = f.y + f.scaled(y2) + by;
-    out.picture(" (#######.##### #######.#####) ", {Single(startX), Single(startY)})
-        .picture("(#######.##### #######.#####);", {Single(endX), Single(endY)})
-        .end();
+    fieldPair(out.text(" ("), Single(startX), Single(startY)).text(") (");
+    fieldPair(out, Single(endX), Single(endY)).text(");").end();
   } else {
     const float startX = f.x + f.scaled(x1);
     const float startY = f.y + f.scaled(y1);
     const float endX = f.x + f.scaled(x2);
     const float endY = f.y + f.scaled(y2);
-    out.picture(" (#######.##### #######.#####) ", {Single(startX), Single(startY)})
-        .end()
-        .picture("(#######.##### #######.#####);", {Single(endX), Single(endY)})
-        .end();
+    fieldPair(out.text(" ("), Single(startX), Single(startY)).text(") ").end();
+    fieldPair(out.text("("), Single(endX), Single(endY)).text(");").end();
   }
 }
 
@@ -253,10 +258,9 @@ void drawCenterLine(Flash& f) {
   }
   scriptOut(f.state).text("# Line center 21").end();
   writeLabelLine(f);
-  scriptOut(f.state)
-      .picture("RECt (#######.##### #######.#####)", {Single(x1), Single(y1)})
-      .picture(" (#######.##### #######.#####);", {Single(x2), Single(y2)})
-      .end();
+  Out out = scriptOut(f.state);
+  fieldPair(out.text("RECt ("), Single(x1), Single(y1)).text(") (");
+  fieldPair(out, Single(x2), Single(y2)).text(");").end();
 }
 
 [[noreturn]] void refuseWireRecord(ConverterState& state) {
