@@ -121,11 +121,14 @@ void selectAperture(ConverterState& state, std::int16_t d) {
         .picture(";;WirE  ####.#####", {Double(clamped)})
         .end();
   } else {
-    scriptOut(state).picture("; wIRe #######.#####", {Single(scriptWidth)}).end();
+    scriptOut(state).text("; wIRe ").coordinate(Single(scriptWidth)).end();
   }
   scriptOut(state)
-      .picture(" (#######.##### ", {Single(state.currentX * state.outputScale)})
-      .picture("#######.#####)", {Single(state.currentY * state.outputScale)})
+      .text(" (")
+      .coordinate(Single(state.currentX * state.outputScale))
+      .text(" ")
+      .coordinate(Single(state.currentY * state.outputScale))
+      .text(")")
       .end();
   if (state.currentShape == 5) {
     state.macroFileName = "D" + NumberString(Int(d)).substr(1) + ".$M$";
@@ -144,7 +147,8 @@ void handleDBlock(ConverterState& state) {
   if (d == 3) {
     plotOperation(state, 3, state.currentX, state.currentY);
     scriptOut(state)
-        .picture(";WirE #######.#####", {Single(state.apertureWidth * state.outputScale)})
+        .text(";WirE ")
+        .coordinate(Single(state.apertureWidth * state.outputScale))
         .end();
   } else if (d > 9) {
     selectAperture(state, d);
