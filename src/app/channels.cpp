@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "app/converter_state.h"
-#include "app/coordinate_field.h"
 #include "app/failures.h"
 #include "platform/files.h"
 
@@ -223,12 +222,8 @@ Out& Out::picture(std::string_view picture, std::initializer_list<Num> values) {
   return text(ch_.scratch);
 }
 
-Out& Out::coordinate(Num n) {
-  if (n.kind == NumKind::Single && kCoordinateFieldWidth <= room() &&
-      writeCoordinateField(cursor(), static_cast<float>(n.value))) {
-    advance(kCoordinateFieldWidth);
-    return *this;
-  }
+// Doubles, and singles the direct writer leaves to the picture path.
+Out& Out::generalCoordinate(Num n) {
   ch_.scratch.clear();
   appendFieldText(ch_.scratch, n, 7, 5);
   return text(ch_.scratch);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/coordinate_field.h"
 #include "app/number_text.h"
 
 namespace plotvex {
@@ -83,7 +84,14 @@ class Out {
   Out& plain(Num n);
   Out& picture(std::string_view picture, std::initializer_list<Num> values);
   // The field of the picture "#######.#####": 12.7 -> "     12.70000".
-  Out& coordinate(Num n);
+  Out& coordinate(Num n) {
+    if (n.kind == NumKind::Single && kCoordinateFieldWidth <= room() &&
+        writeCoordinateField(cursor(), static_cast<float>(n.value))) {
+      advance(kCoordinateFieldWidth);
+      return *this;
+    }
+    return generalCoordinate(n);
+  }
   Out& zone();  // blanks up to the next multiple of 14 columns
   Out& end() {  // CR LF
     text("\r\n");
@@ -100,6 +108,7 @@ class Out {
   }
   void flush();
   void appendLong(std::string_view text);
+  Out& generalCoordinate(Num n);
   Channel& ch_;
 };
 
