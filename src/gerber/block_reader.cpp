@@ -34,6 +34,13 @@ bool endsRun(char c) {
   return kEndsRun[static_cast<unsigned char>(c)];
 }
 
+// The first byte from p on that ends a run, or end. (Byte by byte: the runs
+// are short, and eight bytes at a time measured twice as slow on them.)
+const char* runEnd(const char* p, const char* end) {
+  while (p < end && !endsRun(*p)) ++p;
+  return p;
+}
+
 }  // namespace
 
 std::string shownBlock(const std::string& block) {
@@ -54,9 +61,16 @@ const std::string& readBlock(ConverterState& state) {
     }
     // Bytes other than "%", "*", CR and LF only join the block: take them as a run.
     const char* const run = gerber.buffer.data() + gerber.readPos;
-    const char* const runEnd = gerber.buffer.data() + gerber.buffer.size();
-    const char* p = run;
-    while (p < runEnd && !endsRun(*p)) ++p;
+    const char* const bufferEnd = gerber.buffer.data() + gerber.buffer.size();
+    const char* const p = runEnd(run, bufferEnd);
+    if (p < bufferEnd && *p == '*' && mode == ReaderMode::Start &&
+        block.size() + static_cast<std::size_t>(p - run) < kLongestBlock) {
+      // "X15000Y-2500D01*": the run and its "*" end the data block.
+      block.append(run, static_cast<std::size_t>(p + 1 - run));
+      gerber.readPos += static_cast<std::size_t>(p + 1 - run);
+      state.afterCarriageReturn = false;
+      return block;
+    }
     if (p > run) {
       state.afterCarriageReturn = false;
       const std::size_t room = kLongestBlock + 1 - std::min(block.size(), kLongestBlock + 1);
