@@ -61,21 +61,23 @@ void plotDecodedPoint(ConverterState& state, std::int16_t op, float x, float y) 
   state.currentY = y;
 }
 
-// The sign and digits of a field, as the reading of a number takes a plain
-// integer: "-2500" of "X-2500Y..." is -2500. At least one digit and at most
-// nine; false for anything else, which the general reading takes.
-bool scanPlainField(const char*& p, const char* end, double& value) {
+// The sign and digits of a field from p on, as the reading of a number takes
+// a plain integer: "-2500" of "X-2500Y..." is -2500. At least one digit and
+// at most nine; the end of the field, or nullptr for anything else, which the
+// general reading takes.
+const char* scanPlainField(const char* p, const char* end, double& value) {
   constexpr std::ptrdiff_t kMostDigits = 9;
   const bool minus = p < end && *p == '-';
   if (minus || (p < end && *p == '+')) ++p;
   const char* const first = p;
+  const char* const last = end - first > kMostDigits + 1 ? first + kMostDigits + 1 : end;
   std::uint32_t digits = 0;
-  while (p < end && p - first <= kMostDigits && *p >= '0' && *p <= '9') {
+  while (p < last && static_cast<unsigned char>(*p - '0') <= 9) {
     digits = digits * 10 + static_cast<std::uint32_t>(*p++ - '0');
   }
-  if (p == first || p - first > kMostDigits) return false;
+  if (p == first || p - first > kMostDigits) return nullptr;
   value = minus ? -static_cast<double>(digits) : static_cast<double>(digits);
-  return true;
+  return p;
 }
 
 // The blocks of nearly every file, "X15000Y-2500D01*", "X15000D01*",
@@ -84,12 +86,12 @@ bool scanPlainField(const char*& p, const char* end, double& value) {
 // takes every other block (false).
 bool handlePlainCoordinateBlock(ConverterState& state) {
   const std::string& block = state.block;
-  const char* p = block.data() + 1;
   const char* const end = block.data() + block.size();
   double first = 0, second = 0;
-  if (!scanPlainField(p, end, first)) return false;
+  const char* p = scanPlainField(block.data() + 1, end, first);
+  if (p == nullptr) return false;
   const bool both = block[0] == 'X' && p < end && *p == 'Y';
-  if (both && !scanPlainField(++p, end, second)) return false;
+  if (both && (p = scanPlainField(p + 1, end, second)) == nullptr) return false;
   double operation = 0;  // no "D": the modal operation stays
   if (p < end && *p == 'D') {
     ++p;
