@@ -178,6 +178,13 @@ TEST_F(GerberReader, CoordinateFieldsAreDividedAndKeptModal) {
       {"X1.5Y2D01*", 0.00015f, 0.0002f, 1, ""},
       {"X100Y200", 0.00015f, 0.0002f, 1, "failure 5"},      // neither D nor *
       {"X100D01Y200*", 0.00015f, 0.0002f, 1, "failure 5"},  // Y after the D
+      // Nine digits and leading zeros, then the forms beside the usual ones.
+      {"X123456789Y-000000012D02*", 12345.6789f, -0.0012f, 2, ""},
+      {"X1234567890D01*", 123456.789f, -0.0012f, 1, ""},  // ten digits
+      {"Y+2500D*", 123456.789f, 0.25f, 1, ""},            // a D without digits keeps D01
+      {"X-Y5D02*", 0, 0.0005f, 2, ""},                    // a sign without digits is 0
+      {"X7Y8D0001*", 0.0007f, 0.0008f, 1, ""},
+      {"X9Y9D00002*", 0.0009f, 0.0009f, 2, ""},
   };
   for (const CoordinateCase& c : cases) {
     SCOPED_TRACE(c.block);
