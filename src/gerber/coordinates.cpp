@@ -102,13 +102,19 @@ bool handlePlainCoordinateBlock(ConverterState& state) {
     if (p == digits) return false;
   }
   if (p + 1 != end || *p != '*') return false;
+  // Before any format block a divisor is 0: the general reading fails with
+  // "Division by zero". Nine digits over a power of ten stay in single range.
+  const bool xFirst = block[0] == 'X';
+  if ((xFirst ? state.xDivisor : state.yDivisor) == 0 || (both && state.yDivisor == 0)) {
+    return false;
+  }
   float x = state.currentX;
   float y = state.currentY;
-  if (block[0] == 'X') {
-    x = toSingle(divideChecked(first, state.xDivisor));
-    if (both) y = toSingle(divideChecked(second, state.yDivisor));
+  if (xFirst) {
+    x = static_cast<float>(first / static_cast<double>(state.xDivisor));
+    if (both) y = static_cast<float>(second / static_cast<double>(state.yDivisor));
   } else {
-    y = toSingle(divideChecked(first, state.yDivisor));
+    y = static_cast<float>(first / static_cast<double>(state.yDivisor));
   }
   const auto op = static_cast<std::int16_t>(operation);
   if (op != 0) state.currentOperation = op;
