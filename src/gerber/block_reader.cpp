@@ -187,7 +187,8 @@ void handleDBlock(ConverterState& state) {
 
 void runBlockLoop(ConverterState& state) {
   state.lineNumber = 1;
-  while (!channelAtEnd(state, 1)) {
+  const Channel& gerber = state.channels[1];
+  while (gerber.readPos < gerber.buffer.size() || !channelAtEnd(state, 1)) {
     const std::string& block = readBlock(state);
     if (block.empty()) continue;
     switch (block[0]) {
