@@ -153,7 +153,9 @@ int main(int argc, char** argv) {
   fs::permissions(scratch, fs::perms::owner_all, fs::perm_options::add, ignored);
   fs::remove_all(scratch, ignored);
   fs::create_directories(scratch);
-  if (fs::exists(caseDir / "in")) fs::copy(caseDir / "in", scratch, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  if (fs::exists(caseDir / "in"))
+    fs::copy(caseDir / "in", scratch,
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
   const auto inputs = filesBelow(caseDir / "in");
 
   std::string typed;
