@@ -5,13 +5,13 @@
 #include <exception>
 #include <new>
 
-#include "app/converter_state.h"
 #include "app/error_handler.h"
-#include "app/failures.h"
 #include "app/help_pages.h"
-#include "app/number_text.h"
-#include "app/screen.h"
-#include "app/text_cut.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
+#include "core/number_text.h"
+#include "core/screen.h"
+#include "core/text_cut.h"
 #include "gerber/block_reader.h"
 #include "platform/console.h"
 #include "platform/files.h"

@@ -1,10 +1,10 @@
 // The one place failures with a number arrive: show them, then back to the prompt or end.
 #include "app/error_handler.h"
 
-#include "app/converter_state.h"
-#include "app/failures.h"
-#include "app/number_text.h"
-#include "app/screen.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
+#include "core/number_text.h"
+#include "core/screen.h"
 #include "gerber/block_reader.h"
 
 namespace plotvex {

@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "app/converter_state.h"
-#include "app/screen.h"
+#include "core/converter_state.h"
+#include "core/screen.h"
 
 namespace plotvex {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <string_view>
 
-#include "app/converter_state.h"
-#include "app/failures.h"
-#include "app/number_text.h"
-#include "app/screen.h"
-#include "app/text_cut.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
+#include "core/number_text.h"
+#include "core/screen.h"
+#include "core/text_cut.h"
 
 namespace plotvex {
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/converter_state.h"
-#include "app/failures.h"
-#include "app/number_text.h"
-#include "app/screen.h"
-#include "app/text_cut.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
+#include "core/number_text.h"
+#include "core/screen.h"
+#include "core/text_cut.h"
 #include "platform/console.h"
 #include "script/arcs.h"
 #include "script/plot.h"

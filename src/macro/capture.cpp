@@ -4,10 +4,10 @@
 #include <array>
 #include <cmath>
 
-#include "app/converter_state.h"
-#include "app/failures.h"
-#include "app/number_text.h"
-#include "app/screen.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
+#include "core/number_text.h"
+#include "core/screen.h"
 #include "gerber/block_reader.h"
 
 namespace plotvex {

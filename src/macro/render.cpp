@@ -1,10 +1,10 @@
 // Drawing a macro flash from its macro file, record by record.
 #include "macro/render.h"
 
-#include "app/converter_state.h"
-#include "app/failures.h"
-#include "app/number_text.h"
-#include "app/screen.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
+#include "core/number_text.h"
+#include "core/screen.h"
 
 namespace plotvex {
 

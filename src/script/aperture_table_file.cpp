@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "app/converter_state.h"
-#include "app/number_text.h"
-#include "app/screen.h"
+#include "core/converter_state.h"
+#include "core/number_text.h"
+#include "core/screen.h"
 #include "platform/console.h"
 
 namespace plotvex {

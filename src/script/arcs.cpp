@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/channels.h"
-#include "app/converter_state.h"
-#include "app/number_text.h"
-#include "app/text_cut.h"
+#include "core/channels.h"
+#include "core/converter_state.h"
+#include "core/number_text.h"
+#include "core/text_cut.h"
 #include "gerber/block_reader.h"
 
 namespace plotvex {

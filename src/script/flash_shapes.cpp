@@ -1,9 +1,9 @@
 // The pad a flash leaves: a filled circle, a filled rectangle, an obround outline, or a macro.
 #include "script/flash_shapes.h"
 
-#include "app/channels.h"
-#include "app/converter_state.h"
-#include "app/number_text.h"
+#include "core/channels.h"
+#include "core/converter_state.h"
+#include "core/number_text.h"
 #include "macro/render.h"
 
 namespace plotvex {

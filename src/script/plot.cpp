@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <string>
 
-#include "app/channels.h"
-#include "app/converter_state.h"
-#include "app/failures.h"
-#include "app/number_text.h"
-#include "app/screen.h"
+#include "core/channels.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
+#include "core/number_text.h"
+#include "core/screen.h"
 #include "gerber/block_reader.h"
 #include "script/flash_shapes.h"
 

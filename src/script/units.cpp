@@ -2,7 +2,7 @@
 // units.
 #include "script/units.h"
 
-#include "app/converter_state.h"
+#include "core/converter_state.h"
 
 namespace plotvex {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/converter_state.h"
 #include "app/driver.h"
+#include "core/converter_state.h"
 #include "platform/console.h"
 
 namespace plotvex {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/channels.h"
-#include "app/converter_state.h"
-#include "app/failures.h"
+#include "core/channels.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
 #include "gerber/apertures.h"
 #include "gerber/coordinates.h"
 #include "gerber/parameters.h"

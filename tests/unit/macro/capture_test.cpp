@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/channels.h"
-#include "app/failures.h"
+#include "core/channels.h"
+#include "core/failures.h"
 #include "gerber/block_reader.h"
 #include "macro/render.h"
 #include "scratch_state.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/channels.h"
-#include "app/failures.h"
+#include "core/channels.h"
+#include "core/failures.h"
 #include "scratch_state.h"
 
 namespace plotvex {

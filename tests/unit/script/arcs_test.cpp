@@ -10,9 +10,9 @@
 #include <iterator>
 #include <string>
 
-#include "app/channels.h"
-#include "app/converter_state.h"
-#include "app/failures.h"
+#include "core/channels.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
 #include "gerber/g_codes.h"
 #include "platform/console.h"
 #include "scratch_state.h"

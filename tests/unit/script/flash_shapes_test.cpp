@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/failures.h"
+#include "core/failures.h"
 #include "plot_test_state.h"
 
 namespace plotvex {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/failures.h"
+#include "core/failures.h"
 #include "plot_test_state.h"
 
 namespace plotvex {

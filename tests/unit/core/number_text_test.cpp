@@ -1,5 +1,5 @@
 // Number strings, pictures and number reading, one line per case.
-#include "app/number_text.h"
+#include "core/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/failures.h"
+#include "core/failures.h"
 
 namespace plotvex {
 namespace {

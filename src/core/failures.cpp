@@ -1,5 +1,5 @@
 // Failure numbers, their texts, and the throw points for failures, ends and stops.
-#include "app/failures.h"
+#include "core/failures.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // The numbered file channels: opening, buffered reading and writing, closing.
-#include "app/channels.h"
+#include "core/channels.h"
 
-#include "app/converter_state.h"
-#include "app/failures.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
 #include "platform/files.h"
 
 namespace plotvex {

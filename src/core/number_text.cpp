@@ -1,6 +1,6 @@
 // Number text in two steps: the decimal digits of a value at the precision of
 // its kind, then their layout as a number string or a picture field.
-#include "app/number_text.h"
+#include "core/number_text.h"
 
 #include <array>
 #include <bit>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <limits>
 
-#include "app/failures.h"
+#include "core/failures.h"
 
 namespace plotvex {
 

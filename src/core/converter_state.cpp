@@ -1,7 +1,7 @@
 // The fixed tables beside the state record and their checked access.
-#include "app/converter_state.h"
+#include "core/converter_state.h"
 
-#include "app/failures.h"
+#include "core/failures.h"
 
 namespace plotvex {
 

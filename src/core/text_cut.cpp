@@ -1,7 +1,7 @@
 // Positions and parts of block text, counted from 1.
-#include "app/text_cut.h"
+#include "core/text_cut.h"
 
-#include "app/failures.h"
+#include "core/failures.h"
 
 namespace plotvex {
 

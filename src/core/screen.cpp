@@ -1,7 +1,7 @@
 // The screen and keyboard: text with a current column, colours, prompts and waits.
-#include "app/screen.h"
+#include "core/screen.h"
 
-#include "app/converter_state.h"
+#include "core/converter_state.h"
 #include "platform/console.h"
 
 namespace plotvex {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/channels.h"
+#include "core/channels.h"
 
 namespace plotvex {
 
