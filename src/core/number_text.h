@@ -1,4 +1,4 @@
-// Number text: how values become script and screen text, and how text becomes numbers.
+// Number text: how values become script and screen text, by the kind they are held in.
 #pragma once
 
 #include <cstdint>
@@ -44,19 +44,5 @@ std::string PictureText(std::string_view picture, std::initializer_list<Num> val
 // One field of width digits before the point and decimals after it, as the
 // picture "#######.#####" is for width 7 and decimals 5, without reading a picture.
 void appendFieldText(std::string& out, Num value, int width, int decimals);
-
-// Reads a number from the front of text: blanks skipped, &H/&O/& integers,
-// E or D exponents; stops at the first character that does not fit.
-// consumed, when given, receives how many characters were taken.
-double ReadNumber(std::string_view text, std::size_t* consumed = nullptr);
-
-// Rounds half to even and checks the 16-bit range (failure 6 "Overflow").
-std::int16_t roundToInt16(double value);
-
-// Converts to single precision; a value beyond its range is failure 6.
-float toSingle(double value);
-
-// value / divisor with failure 11 "Division by zero" when divisor is 0.
-double divideChecked(double value, double divisor);
 
 }  // namespace plotvex

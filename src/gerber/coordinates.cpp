@@ -6,6 +6,7 @@
 
 #include "core/converter_state.h"
 #include "core/failures.h"
+#include "core/number_reading.h"
 #include "core/number_text.h"
 #include "core/screen.h"
 #include "core/text_cut.h"

@@ -3,6 +3,7 @@
 
 #include "core/converter_state.h"
 #include "core/failures.h"
+#include "core/number_reading.h"
 #include "core/number_text.h"
 #include "core/screen.h"
 

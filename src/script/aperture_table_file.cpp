@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/converter_state.h"
+#include "core/number_reading.h"
 #include "core/number_text.h"
 #include "core/screen.h"
 #include "platform/console.h"

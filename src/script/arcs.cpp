@@ -6,6 +6,7 @@
 
 #include "core/channels.h"
 #include "core/converter_state.h"
+#include "core/number_reading.h"
 #include "core/number_text.h"
 #include "core/text_cut.h"
 #include "gerber/block_reader.h"

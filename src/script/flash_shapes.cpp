@@ -3,6 +3,7 @@
 
 #include "core/channels.h"
 #include "core/converter_state.h"
+#include "core/number_reading.h"
 #include "core/number_text.h"
 #include "macro/render.h"
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/failures.h"
+#include "core/number_reading.h"
 
 namespace plotvex {
 namespace {
