@@ -3,9 +3,9 @@
 
 #include "core/converter_state.h"
 #include "core/failures.h"
+#include "core/gerber_text.h"
 #include "core/number_text.h"
 #include "core/screen.h"
-#include "gerber/block_reader.h"
 
 namespace plotvex {
 

@@ -5,6 +5,7 @@
 
 #include "core/converter_state.h"
 #include "core/failures.h"
+#include "core/gerber_text.h"
 #include "core/number_reading.h"
 #include "core/number_text.h"
 #include "core/screen.h"
@@ -18,17 +19,9 @@ namespace plotvex {
 
 namespace {
 
-// A block longer than BASIC strings could hold is "Out of string space".
-constexpr std::size_t kLongestBlock = 65535;
-
 enum class ReaderMode { Start, InsideParameter, ParameterClosed, DataEnded };
 
 }  // namespace
-
-std::string shownBlock(const std::string& block) {
-  if (block.size() <= kLongestBlock) return block;
-  return block.substr(0, 80) + "...";
-}
 
 const std::string& readBlock(ConverterState& state) {
   std::string& block = state.block;
@@ -41,23 +34,25 @@ const std::string& readBlock(ConverterState& state) {
       block.clear();
       return block;
     }
-    // Bytes other than "%", "*", CR and LF only join the block: take them as a run.
+    // Bytes other than "%", "*", CR and LF only join the block: take them as a
+    // run. They are text to the line-end rule, which they leave after no CR.
     const char* run = gerber.buffer.data() + gerber.readPos;
     const char* runEnd = gerber.buffer.data() + gerber.buffer.size();
     const char* p = run;
     while (p < runEnd && *p != '*' && *p != '%' && *p != '\r' && *p != '\n') ++p;
     if (p > run) {
       state.afterCarriageReturn = false;
-      const std::size_t room = kLongestBlock + 1 - std::min(block.size(), kLongestBlock + 1);
+      const std::size_t room = kLongestText + 1 - std::min(block.size(), kLongestText + 1);
       const std::size_t taken = std::min(static_cast<std::size_t>(p - run), room);
       block.append(run, taken);
       gerber.readPos += static_cast<std::size_t>(p - run);
-      if (block.size() > kLongestBlock) raise(14);
+      if (block.size() > kLongestText) raise(14);
       continue;
     }
     const int c = readChannelByte(state, 1);
-    const bool pairsWithCr = state.afterCarriageReturn;
-    state.afterCarriageReturn = c == '\r';
+    const LineRole role = lineRoleOf(state, c);
+    if (role == LineRole::PairedLineFeed) continue;
+    if (role == LineRole::LineEnd) return block;
     if (c == '%') {
       if (mode == ReaderMode::Start) {
         mode = ReaderMode::InsideParameter;
@@ -66,14 +61,8 @@ const std::string& readBlock(ConverterState& state) {
       }
     }
     if (c == '*' && mode == ReaderMode::Start) mode = ReaderMode::DataEnded;
-    // The LF of a CR LF pair is dropped; a lone LF ends the line like a CR.
-    if (c == '\n' && pairsWithCr) continue;
-    if (c == '\r' || c == '\n') {
-      state.lineNumber += 1;
-      return block;
-    }
     block += static_cast<char>(c);
-    if (block.size() > kLongestBlock) raise(14);
+    if (block.size() > kLongestText) raise(14);
     if (c == '*' && mode == ReaderMode::DataEnded) return block;
   }
 }

@@ -11,12 +11,12 @@
 
 #include "core/converter_state.h"
 #include "core/failures.h"
+#include "core/gerber_text.h"
 #include "core/number_reading.h"
 #include "core/number_text.h"
 #include "core/screen.h"
 #include "core/text_cut.h"
 #include "gerber/apertures.h"
-#include "gerber/block_reader.h"
 #include "gerber/coordinates.h"
 #include "macro/capture.h"
 #include "script/units.h"

@@ -6,10 +6,10 @@
 
 #include "core/converter_state.h"
 #include "core/failures.h"
+#include "core/gerber_text.h"
 #include "core/number_reading.h"
 #include "core/number_text.h"
 #include "core/screen.h"
-#include "gerber/block_reader.h"
 
 namespace plotvex {
 
@@ -17,9 +17,6 @@ namespace {
 
 constexpr int kGerberChannel = 1;
 constexpr int kMacroChannel = 3;
-
-// A field longer than BASIC strings could hold is "Out of string space".
-constexpr std::size_t kLongestField = 65535;
 
 // The polygon primitive gives the diameter of the circumscribed circle; the
 // vertices are pushed out by this factor whatever the vertex count.
@@ -153,17 +150,11 @@ std::string readMacroField(ConverterState& state) {
   std::string field;
   while (!channelAtEnd(state, kGerberChannel)) {
     const int c = readChannelByte(state, kGerberChannel);
-    const bool pairsWithCr = state.afterCarriageReturn;
-    state.afterCarriageReturn = c == '\r';
-    // The LF of a CR LF pair is dropped; a lone LF ends the line like a CR.
-    if (c == '\n' && pairsWithCr) continue;
-    if (c == '\r' || c == '\n') {
-      state.lineNumber += 1;
-      return field;
-    }
-    if (c == ',') return field;
+    const LineRole role = lineRoleOf(state, c);
+    if (role == LineRole::PairedLineFeed) continue;
+    if (role == LineRole::LineEnd || c == ',') return field;
     field += static_cast<char>(c);
-    if (field.size() > kLongestField) raise(14);
+    if (field.size() > kLongestText) raise(14);
   }
   // "22.5*%" as the last bytes of the file is still the field it reads as.
   return field;

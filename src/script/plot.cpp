@@ -7,9 +7,9 @@
 #include "core/channels.h"
 #include "core/converter_state.h"
 #include "core/failures.h"
+#include "core/gerber_text.h"
 #include "core/number_text.h"
 #include "core/screen.h"
-#include "gerber/block_reader.h"
 #include "script/flash_shapes.h"
 
 namespace plotvex {
