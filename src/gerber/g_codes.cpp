@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/clock.h"
 #include "core/converter_state.h"
 #include "core/failures.h"
 #include "core/number_reading.h"
 #include "core/number_text.h"
 #include "core/screen.h"
 #include "core/text_cut.h"
-#include "platform/console.h"
 #include "script/arcs.h"
 #include "script/plot.h"
 #include "script/units.h"
@@ -100,24 +100,12 @@ void plotG01(ConverterState& state) {
   state.currentY = y;
 }
 
-// Two digits of a date, "07" for July.
-void appendTwoDigits(std::string& out, int value) {
-  out += static_cast<char>('0' + value / 10 % 10);
-  out += static_cast<char>('0' + value % 10);
-}
-
 // "G04 Title*" goes into the script as three comment lines naming the file
 // being written, the date (month-day-year) and the converter's version.
 void copyComment(ConverterState& state) {
   setColour(state, 9);
   showLine(state, state.block);
-  const platform::LocalTime now = state.console->now();
-  std::string date;
-  appendTwoDigits(date, now.month);
-  date += '-';
-  appendTwoDigits(date, now.day);
-  date += '-';
-  date += std::to_string(now.year);
+  const std::string date = readClock(state).date;
   scriptOut(state)
       .text("# File ")
       .text(state.currentFilePath)
