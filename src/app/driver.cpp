@@ -182,7 +182,7 @@ Entry askForGerberFile(ConverterState& state) {
     int failure = platform::listMatching(name.size() > 4 ? name.substr(4) : "", names);
     if (failure != 0) {
       setColour(state, 7, 0);
-      raise(failure);
+      raisePlatformFailure(failure);
     }
     for (const std::string& listed : names) showLine(state, listed);
     setColour(state, 7, 0);
@@ -227,7 +227,7 @@ void openFiles(ConverterState& state) {
   // "PLVNOTES.SCR") would be overwritten while it is read.
   for (const std::string* output :
        {&state.scriptPath, &state.docScriptPath, &state.apertureTablePath}) {
-    if (platform::sameFile(state.gerberFileName, *output)) raise(75);
+    if (platform::sameFile(state.gerberFileName, *output)) raise(Failure::PathFileAccessError);
   }
   openForWriting(state, 2, state.scriptPath);
   // Several Gerber files of one folder share the notes: add to them.
@@ -352,7 +352,8 @@ void finishConversion(ConverterState& state) {
   closeChannel(state, state.scriptChannel);
   state.currentFilePath = "*.$M$";
   if (state.macroFilesWritten != 0) {
-    if (int failure = platform::deleteEndingWith(".$M$"); failure != 0) raise(failure);
+    if (int failure = platform::deleteEndingWith(".$M$"); failure != 0)
+      raisePlatformFailure(failure);
   }
   if (state.commandLineBlank == 0) {
     showLine(state, "press any key");
@@ -398,11 +399,13 @@ int runConversion(ConverterState& state) {
     } catch (const RunTimeError& failure) {
       if (handleRunTimeError(state, failure.number) == AfterFailure::EndProgram) return 1;
     } catch (const std::bad_alloc&) {
-      if (handleRunTimeError(state, 7) == AfterFailure::EndProgram) return 1;
+      if (handleRunTimeError(state, numberOf(Failure::OutOfMemory)) == AfterFailure::EndProgram)
+        return 1;
     } catch (const std::exception&) {
       // Nothing else should arrive here; if it does, it ends the run like a
       // general failure, so that every file written so far is still flushed.
-      if (handleRunTimeError(state, 51) == AfterFailure::EndProgram) return 1;
+      if (handleRunTimeError(state, numberOf(Failure::InternalError)) == AfterFailure::EndProgram)
+        return 1;
     }
   }
 }

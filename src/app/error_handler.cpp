@@ -37,7 +37,7 @@ AfterFailure handleRunTimeError(ConverterState& state, int number) {
   setColour(state, 7, 0);
   show(state, " ");
 
-  if (number == 70) {
+  if (number == numberOf(Failure::DiskWriteProtected)) {
     // " 70 Disk write protected C:\X\BOARD.SCR" / " or file already open C:\X\BOARD.SCR"
     showLine(state, state.currentFilePath);
     closeQuietly(state, 1);

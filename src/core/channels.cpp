@@ -13,7 +13,7 @@ constexpr std::size_t kInputChunk = 1 << 16;
 constexpr std::size_t kFlushSize = 1 << 16;
 
 Channel& channelAt(ConverterState& state, int channel) {
-  if (channel < 0 || channel >= kChannelCount) raise(52);
+  if (channel < 0 || channel >= kChannelCount) raise(Failure::BadFileNumber);
   return state.channels[static_cast<std::size_t>(channel)];
 }
 
@@ -22,7 +22,7 @@ void flushOutput(Channel& ch) {
   int failure = platform::writeAll(ch.handle, ch.buffer.data(), ch.buffer.size());
   ch.flushedBytes += ch.buffer.size();
   ch.buffer.clear();
-  if (failure != 0) raise(failure);
+  if (failure != 0) raisePlatformFailure(failure);
 }
 
 // Refills the input buffer; false at the end of the file.
@@ -31,7 +31,7 @@ bool refill(Channel& ch) {
   ch.buffer.resize(kInputChunk);
   std::size_t count = 0;
   int failure = platform::readSome(ch.handle, ch.buffer.data(), kInputChunk, count);
-  if (failure != 0) raise(failure);
+  if (failure != 0) raisePlatformFailure(failure);
   ch.buffer.resize(count);
   ch.readPos = 0;
   if (count == 0) ch.inputEnded = true;
@@ -40,7 +40,7 @@ bool refill(Channel& ch) {
 
 Channel& openChannel(ConverterState& state, int channel) {
   Channel& ch = channelAt(state, channel);
-  if (ch.mode != Channel::Mode::Closed) raise(55);
+  if (ch.mode != Channel::Mode::Closed) raise(Failure::FileAlreadyOpen);
   return ch;
 }
 
@@ -49,7 +49,8 @@ Channel& openChannel(ConverterState& state, int channel) {
 void openForReading(ConverterState& state, int channel, const std::string& path) {
   Channel& ch = openChannel(state, channel);
   int handle = -1;
-  if (int failure = platform::openForReading(path, handle); failure != 0) raise(failure);
+  if (int failure = platform::openForReading(path, handle); failure != 0)
+    raisePlatformFailure(failure);
   ch = Channel{};
   ch.mode = Channel::Mode::Reading;
   ch.handle = handle;
@@ -106,7 +107,8 @@ void openForWriting(ConverterState& state, int channel, const std::string& path,
   Channel& ch = openChannel(state, channel);
   forgetKeptFile(state.keptFiles, path);
   int handle = -1;
-  if (int failure = platform::openForWriting(path, append, handle); failure != 0) raise(failure);
+  if (int failure = platform::openForWriting(path, append, handle); failure != 0)
+    raisePlatformFailure(failure);
   ch = Channel{};
   ch.mode = Channel::Mode::Writing;
   ch.handle = handle;
@@ -125,7 +127,7 @@ void closeChannel(ConverterState& state, int channel) {
   int closeFailure = handle >= 0 ? platform::closeFile(handle) : 0;
   ch = Channel{};
   if (failure == 0 && writing) failure = closeFailure;
-  if (failure != 0) raise(failure);
+  if (failure != 0) raisePlatformFailure(failure);
 }
 
 void closeAllChannels(ConverterState& state) noexcept {
@@ -140,20 +142,20 @@ void closeAllChannels(ConverterState& state) noexcept {
 
 bool channelAtEnd(ConverterState& state, int channel) {
   Channel& ch = channelAt(state, channel);
-  if (ch.mode != Channel::Mode::Reading) raise(52);
+  if (ch.mode != Channel::Mode::Reading) raise(Failure::BadFileNumber);
   return ch.readPos >= ch.buffer.size() && !refill(ch);
 }
 
 int readChannelByte(ConverterState& state, int channel) {
   Channel& ch = channelAt(state, channel);
-  if (ch.mode != Channel::Mode::Reading) raise(52);
-  if (ch.readPos >= ch.buffer.size() && !refill(ch)) raise(62);
+  if (ch.mode != Channel::Mode::Reading) raise(Failure::BadFileNumber);
+  if (ch.readPos >= ch.buffer.size() && !refill(ch)) raise(Failure::InputPastEnd);
   return static_cast<unsigned char>(ch.buffer[ch.readPos++]);
 }
 
 Out channelOut(ConverterState& state, int channel) {
   Channel& ch = channelAt(state, channel);
-  if (ch.mode != Channel::Mode::Writing) raise(52);
+  if (ch.mode != Channel::Mode::Writing) raise(Failure::BadFileNumber);
   return Out(ch);
 }
 

@@ -14,18 +14,18 @@ constexpr std::array<std::string_view, 6> kShapeNames{"",        "Circle",  "Rec
 float& apertureCell(ApertureTable& table, int dCode, int column) {
   if (dCode < 0 || dCode >= ApertureTable::kRows || column < 0 ||
       column >= ApertureTable::kColumns) {
-    raise(9);
+    raise(Failure::SubscriptOutOfRange);
   }
   return table.cells[static_cast<std::size_t>(dCode)][static_cast<std::size_t>(column)];
 }
 
 std::string_view shapeLetter(int index) {
-  if (index < 0 || index > 5) raise(9);
+  if (index < 0 || index > 5) raise(Failure::SubscriptOutOfRange);
   return kShapeLetters[static_cast<std::size_t>(index)];
 }
 
 std::string_view shapeName(int index) {
-  if (index < 0 || index > 5) raise(9);
+  if (index < 0 || index > 5) raise(Failure::SubscriptOutOfRange);
   return kShapeNames[static_cast<std::size_t>(index)];
 }
 

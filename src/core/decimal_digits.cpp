@@ -132,7 +132,7 @@ bool singleDigits(float value, std::uint32_t& digits, int& exponent, bool stripZ
 Decimal toDecimal(Num n) {
   Decimal d;
   double v = n.value;
-  if (!std::isfinite(v)) raise(6);
+  if (!std::isfinite(v)) raise(Failure::Overflow);
   d.negative = v < 0;
   double magnitude = std::fabs(v);
   if (magnitude == 0) {

@@ -5,7 +5,11 @@
 
 namespace plotvex {
 
-void raise(int number) {
+void raise(Failure failure) {
+  throw RunTimeError{static_cast<std::int16_t>(failure)};
+}
+
+void raisePlatformFailure(int number) {
   throw RunTimeError{static_cast<std::int16_t>(number)};
 }
 
@@ -81,8 +85,13 @@ constexpr std::array<std::string_view, 77> makeTexts() {
 const std::array<std::string_view, 77> ErrorTexts = makeTexts();
 
 bool isFileErrorNumber(int number) {
-  constexpr std::array<int, 11> kFileErrors{52, 53, 55, 58, 61, 63, 64, 71, 72, 75, 76};
-  return std::find(kFileErrors.begin(), kFileErrors.end(), number) != kFileErrors.end();
+  constexpr std::array kFileErrors{
+      Failure::BadFileNumber,       Failure::FileNotFound, Failure::FileAlreadyOpen,
+      Failure::FileAlreadyExists,   Failure::DiskFull,     Failure::BadRecordNumber,
+      Failure::BadFileName,         Failure::DiskNotReady, Failure::DiskMediaError,
+      Failure::PathFileAccessError, Failure::PathNotFound};
+  return std::any_of(kFileErrors.begin(), kFileErrors.end(),
+                     [number](Failure failure) { return numberOf(failure) == number; });
 }
 
 }  // namespace plotvex

@@ -153,7 +153,7 @@ double ReadNumber(std::string_view text, std::size_t* consumed) {
   auto r = std::from_chars(first, first + length, value);
   if (r.ec == std::errc::result_out_of_range) {
     // Too large is "Overflow"; too small is zero.
-    if (integerDigits + exponent > 0) raise(6);
+    if (integerDigits + exponent > 0) raise(Failure::Overflow);
     value = 0;
   }
   return negative ? -value : value;
@@ -161,17 +161,18 @@ double ReadNumber(std::string_view text, std::size_t* consumed) {
 
 std::int16_t roundToInt16(double value) {
   double r = std::nearbyint(value);
-  if (!(r >= -32768.0 && r <= 32767.0)) raise(6);
+  if (!(r >= -32768.0 && r <= 32767.0)) raise(Failure::Overflow);
   return static_cast<std::int16_t>(r);
 }
 
 float toSingle(double value) {
-  if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) raise(6);
+  if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max())))
+    raise(Failure::Overflow);
   return static_cast<float>(value);
 }
 
 double divideChecked(double value, double divisor) {
-  if (divisor == 0) raise(11);
+  if (divisor == 0) raise(Failure::DivisionByZero);
   return value / divisor;
 }
 

@@ -193,7 +193,7 @@ void appendField(std::string& out, Num n, int width, int decimals, bool hasPoint
   if (!isZero) {
     bool roundUp = false;
     if (shift >= 0) {
-      if (d.count + shift > static_cast<int>(sizeof rounded)) raise(6);
+      if (d.count + shift > static_cast<int>(sizeof rounded)) raise(Failure::Overflow);
       std::memcpy(rounded, d.digits, static_cast<std::size_t>(d.count));
       std::memset(rounded + d.count, '0', static_cast<std::size_t>(shift));
       len = d.count + shift;

@@ -20,13 +20,13 @@ int findText(std::string_view text, std::string_view word, int from) {
 }
 
 std::string_view cut(std::string_view text, int start, int length) {
-  if (length < 0 || start < 1) raise(5);
+  if (length < 0 || start < 1) raise(Failure::IllegalFunctionCall);
   if (static_cast<std::size_t>(start) > text.size()) return {};
   return text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length));
 }
 
 std::string_view cutFrom(std::string_view text, int start) {
-  if (start < 1) raise(5);
+  if (start < 1) raise(Failure::IllegalFunctionCall);
   if (static_cast<std::size_t>(start) > text.size()) return {};
   return text.substr(static_cast<std::size_t>(start - 1));
 }

@@ -75,7 +75,7 @@ void defineAperture(ConverterState& state) {
     case kRectangle:
     case kObround: {
       // A search for the "X" from before the first character is not allowed.
-      if (commaPos < 1) raise(5);
+      if (commaPos < 1) raise(Failure::IllegalFunctionCall);
       const int xPos = findFrom(block, 'X', commaPos);
       const float sizeX = sizeBetween(block, commaPos + 1, xPos - 1);
       const float sizeY = sizeBetween(block, xPos + 1, starPos - 1);

@@ -46,7 +46,7 @@ const std::string& readBlock(ConverterState& state) {
       const std::size_t taken = std::min(static_cast<std::size_t>(p - run), room);
       block.append(run, taken);
       gerber.readPos += static_cast<std::size_t>(p - run);
-      if (block.size() > kLongestText) raise(14);
+      if (block.size() > kLongestText) raise(Failure::OutOfStringSpace);
       continue;
     }
     const int c = readChannelByte(state, 1);
@@ -62,7 +62,7 @@ const std::string& readBlock(ConverterState& state) {
     }
     if (c == '*' && mode == ReaderMode::Start) mode = ReaderMode::DataEnded;
     block += static_cast<char>(c);
-    if (block.size() > kLongestText) raise(14);
+    if (block.size() > kLongestText) raise(Failure::OutOfStringSpace);
     if (c == '*' && mode == ReaderMode::DataEnded) return block;
   }
 }

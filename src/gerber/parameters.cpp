@@ -195,7 +195,7 @@ void stepAndRepeat(ConverterState& state) {
     return n >= 1 ? std::floor(static_cast<double>(n) - 1) + 1 : 0.0;
   };
   const double copies = countOf(nx) * countOf(ny);
-  if (copies > kMostCopies) raise(6);
+  if (copies > kMostCopies) raise(Failure::Overflow);
   showLine(state, "Copy layout with GROUP - CUT - PASTE by Offset");
   scriptOut(state).text("change Layer 20;").end().picture("Change size ###;", {Single(0.2f)}).end();
   if (copies == 0) return;

@@ -133,7 +133,7 @@ bool capturePolygon(ConverterState& state) {
 void openMacroFile(ConverterState& state, const std::string& path) {
   if (path.find_first_of("/\\") != std::string::npos) {
     state.currentFilePath = path;
-    raise(64);
+    raise(Failure::BadFileName);
   }
   // The error handler names the macro file if it cannot be created; the
   // "# File " line of a G04 comment keeps naming the file it named before.
@@ -154,7 +154,7 @@ std::string readMacroField(ConverterState& state) {
     if (role == LineRole::PairedLineFeed) continue;
     if (role == LineRole::LineEnd || c == ',') return field;
     field += static_cast<char>(c);
-    if (field.size() > kLongestText) raise(14);
+    if (field.size() > kLongestText) raise(Failure::OutOfStringSpace);
   }
   // "22.5*%" as the last bytes of the file is still the field it reads as.
   return field;
