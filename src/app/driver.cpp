@@ -50,7 +50,7 @@ int findIgnoringCase(std::string_view text, std::string_view word) {
 }
 
 void showBanner(ConverterState& state) {
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   clearScreen(state);
   showLine(state, "PLOTVEX.EXE erzeugt aus GERBER_RS274X-Dateien ein Eagle-Script.");
   showLine(state, "Fahrblenden (WIRE/Leiterbahnen) koennen von Blitzblenden (PADs und VIAs)");
@@ -65,13 +65,13 @@ void showBanner(ConverterState& state) {
   showLine(state, "         OVAL      = Long Xwire / Ywire (Kontur)");
   showLine(state, "         MACRO     = File");
   showLine(state);
-  setColour(state, 7, 12);
+  setColour(state, Colour::White, Colour::LightRed);
   showLine(state, state.versionText);
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   showLine(state);
-  setColour(state, 15);
+  setColour(state, Colour::BrightWhite);
   showLine(state, "Lesen Sie bitte PLVOREAD.TXT / please read PLVOREAD.TXT");
-  setColour(state, 7);
+  setColour(state, Colour::White);
   showLine(state);
 }
 
@@ -111,17 +111,17 @@ void parseCommandLine(ConverterState& state) {
     }
     state.wireLayer = layerField(wireField, state.defaultWireLayer);
     state.padLayer = layerField(padField, static_cast<std::int16_t>(state.defaultWireLayer + 1));
-    setColour(state, 9, 0);
+    setColour(state, Colour::LightBlue, Colour::Black);
     showLine(state, state.gerberFileName);
     showLine(state, "Wire layer=" + PlainNumberText(Int(state.wireLayer)));
     show(state, "Pad  layer=" + PlainNumberText(Int(state.padLayer)));
-    setColour(state, 7, 0);
+    setColour(state, Colour::White, Colour::Black);
     showLine(state, " ");
   } else if (!c.empty()) {
     state.gerberFileName = c;
-    setColour(state, 9, 0);
+    setColour(state, Colour::LightBlue, Colour::Black);
     show(state, c);
-    setColour(state, 7, 0);
+    setColour(state, Colour::White, Colour::Black);
     showLine(state, " ");
   }
 }
@@ -161,9 +161,9 @@ Entry askForGerberFile(ConverterState& state) {
   showLine(state, "Geben Sie H f\u00fcr die Hilfeseite ein            \u2502 type also H for Help");
   std::string typed, name;
   for (;;) {
-    setColour(state, 0, 2);
+    setColour(state, Colour::Black, Colour::Green);
     show(state, "Path\\Name Gerber-Datei  / Gerber file          =");
-    setColour(state, 7, 0);
+    setColour(state, Colour::White, Colour::Black);
     // Asking again at the end of input could never be answered: end at once.
     if (!readTypedLine(state, typed, false)) return Entry::EndOfInput;
     if (typedFileName(typed, name)) break;
@@ -177,15 +177,15 @@ Entry askForGerberFile(ConverterState& state) {
   if (upper(std::string_view(name).substr(0, 3)) == "DIR") {
     state.dirCommandTyped = true;
     if (state.showDCodeSummary != 0) showLine(state, name.size() > 3 ? name.substr(3) : "");
-    setColour(state, 2, 0);
+    setColour(state, Colour::Green, Colour::Black);
     std::vector<std::string> names;
     int failure = platform::listMatching(name.size() > 4 ? name.substr(4) : "", names);
     if (failure != 0) {
-      setColour(state, 7, 0);
+      setColour(state, Colour::White, Colour::Black);
       raisePlatformFailure(failure);
     }
     for (const std::string& listed : names) showLine(state, listed);
-    setColour(state, 7, 0);
+    setColour(state, Colour::White, Colour::Black);
     // The entry itself names no file to convert: back to the prompt.
     state.dirCommandTyped = false;
     state.gerberFileName.clear();
@@ -272,9 +272,9 @@ void askForLayers(ConverterState& state) {
       state.wireLayer = static_cast<std::int16_t>(wire);
     } else {
       state.wireLayer = state.defaultWireLayer;
-      setColour(state, 9, 0);
+      setColour(state, Colour::LightBlue, Colour::Black);
       show(state, "set default layer (WIRE) on " + PlainNumberText(Int(state.wireLayer)));
-      setColour(state, 7, 0);
+      setColour(state, Colour::White, Colour::Black);
       showLine(state, " ");
     }
   }
@@ -285,9 +285,9 @@ void askForLayers(ConverterState& state) {
       state.padLayer = static_cast<std::int16_t>(pad);
     } else {
       state.padLayer = static_cast<std::int16_t>(state.wireLayer + 1);
-      setColour(state, 9, 0);
+      setColour(state, Colour::LightBlue, Colour::Black);
       showLine(state, "set default layer (PAD/VIA) on " + PlainNumberText(Int(state.padLayer)));
-      setColour(state, 7, 0);
+      setColour(state, Colour::White, Colour::Black);
       showLine(state, " ");
     }
   }
@@ -344,9 +344,9 @@ void finishConversion(ConverterState& state) {
   writeApertureTableFile(state);
   showLine(state);
   showLine(state, "Starten Sie in EAGLE das Script  \u2502 start EAGLE and run the script file:");
-  setColour(state, 11, 0);
+  setColour(state, Colour::LightCyan, Colour::Black);
   show(state, state.scriptPath);
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   showLine(state, " ");
   closeChannel(state, 1);
   closeChannel(state, state.scriptChannel);

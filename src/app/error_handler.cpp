@@ -29,12 +29,12 @@ AfterFailure handleRunTimeError(ConverterState& state, int number) {
     return AfterFailure::BackToPrompt;
   }
   showLine(state);
-  setColour(state, 12, 0);
+  setColour(state, Colour::LightRed, Colour::Black);
   std::string_view text = number >= 0 && number < static_cast<int>(ErrorTexts.size())
                               ? ErrorTexts[static_cast<std::size_t>(number)]
                               : "";
   show(state, PlainNumberText(Int(number)) + std::string(text));
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   show(state, " ");
 
   if (number == numberOf(Failure::DiskWriteProtected)) {
@@ -42,14 +42,14 @@ AfterFailure handleRunTimeError(ConverterState& state, int number) {
     showLine(state, state.currentFilePath);
     closeQuietly(state, 1);
     show(state, " or file already open");
-    setColour(state, 7, 0);
+    setColour(state, Colour::White, Colour::Black);
     showLine(state, " " + state.currentFilePath);
     return AfterFailure::EndProgram;
   }
   if (isFileErrorNumber(number)) {
     // " 53 File not found  C:\X\NOFILE.GBR "
     closeQuietly(state, 1);
-    setColour(state, 7, 0);
+    setColour(state, Colour::White, Colour::Black);
     showLine(state, " " + state.currentFilePath + " ");
     if (state.currentFilePath.empty()) return AfterFailure::BackToPrompt;
     if (state.currentFilePath == state.gerberFileName) {

@@ -193,7 +193,7 @@ Out& Out::coordinate(Num n) {
 
 Out& Out::zone() {
   std::uint64_t column = ch_.flushedBytes + ch_.buffer.size() - ch_.lineStart;
-  ch_.buffer.append(14 - column % 14, ' ');
+  ch_.buffer.append(kZoneWidth - column % kZoneWidth, ' ');
   maybeFlush();
   return *this;
 }

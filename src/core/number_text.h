@@ -8,6 +8,10 @@
 
 namespace plotvex {
 
+// Text after a comma in a PRINT starts in the next zone: at the next
+// multiple of 14 columns, on the screen and in the files alike.
+inline constexpr int kZoneWidth = 14;
+
 // A value together with the kind it is held in: the kind decides how many
 // significant digits its text carries (7 for single, 16 for double).
 enum class NumKind : std::uint8_t { Integer, Single, Double };

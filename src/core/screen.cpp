@@ -2,6 +2,7 @@
 #include "core/screen.h"
 
 #include "core/converter_state.h"
+#include "core/number_text.h"
 #include "platform/console.h"
 
 namespace plotvex {
@@ -22,11 +23,21 @@ void newLineIfOpen(ConverterState& state) {
 }
 
 void showZone(ConverterState& state) {
-  show(state, std::string(static_cast<std::size_t>(14 - state.screenColumn % 14), ' '));
+  const int blanks = kZoneWidth - state.screenColumn % kZoneWidth;
+  show(state, std::string(static_cast<std::size_t>(blanks), ' '));
 }
 
-void setColour(ConverterState& state, int foreground, int background) {
-  state.console->setColour(foreground, background);
+namespace {
+// The console's background for "keep the background".
+constexpr int kKeepBackground = -1;
+}  // namespace
+
+void setColour(ConverterState& state, Colour foreground) {
+  state.console->setColour(static_cast<int>(foreground), kKeepBackground);
+}
+
+void setColour(ConverterState& state, Colour foreground, Colour background) {
+  state.console->setColour(static_cast<int>(foreground), static_cast<int>(background));
 }
 
 void clearScreen(ConverterState& state) {

@@ -79,13 +79,13 @@ void selectAperture(ConverterState& state, std::int16_t d) {
   // Both lines go to the channel in force before this selection.
   const float scriptWidth = (size < 0 ? 0 : size) * state.outputScale;
   if (static_cast<double>(state.apertureWidth) > state.maxApertureWidth) {
-    setColour(state, 14);
+    setColour(state, Colour::Yellow);
     showLine(state, "Aperture diameter =" + PlainNumberText(Single(state.apertureWidth)));
     show(state, "MaxWidth# = ");
     showZone(state);
     showLine(state, PlainNumberText(Double(state.maxApertureWidth)));
     showLine(state, state.block);
-    setColour(state, 7);
+    setColour(state, Colour::White);
     showLine(state, state.gridCommand);
     showLine(state, "Unit: MM or INCH ?;");
     waitForEnter(state, "? ");
@@ -129,14 +129,14 @@ void handleDBlock(ConverterState& state) {
 
 [[noreturn]] void unrecognisedBlock(ConverterState& state) {
   showLine(state, state.block);
-  setColour(state, 0, 7);
+  setColour(state, Colour::Black, Colour::White);
   showLine(state, ">" + state.block + "<");
   showLine(state);
-  setColour(state, 12, 0);
+  setColour(state, Colour::LightRed, Colour::Black);
   show(state, "no gerber data in file:");
-  setColour(state, 0, 12);
+  setColour(state, Colour::Black, Colour::LightRed);
   show(state, state.gerberFileName);
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   showLine(state, "Programm end.");
   endProgram();
 }

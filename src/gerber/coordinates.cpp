@@ -142,9 +142,9 @@ void handleDfBlock(ConverterState& state) {
   // the first "*": the "I" of "%DFD*MOIN*%" is not incremental.
   const int starPos = findFrom(block, '*');
   const std::string_view statement = starPos == 0 ? block : cut(block, 1, starPos - 1);
-  setColour(state, 0, 10);
+  setColour(state, Colour::Black, Colour::LightGreen);
   show(state, "Gerber code from which CAD-System??");
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   showLine(state, " ");
   if (contains(statement, 'D')) showLine(state, "code and an integer length limit?");
   if (contains(statement, 'L')) zeroOmissionNotes(state, kLeadingZeroNotes, false);

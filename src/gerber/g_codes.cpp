@@ -103,7 +103,7 @@ void plotG01(ConverterState& state) {
 // "G04 Title*" goes into the script as three comment lines naming the file
 // being written, the date (month-day-year) and the converter's version.
 void copyComment(ConverterState& state) {
-  setColour(state, 9);
+  setColour(state, Colour::LightBlue);
   showLine(state, state.block);
   const std::string date = readClock(state).date;
   scriptOut(state)
@@ -118,7 +118,7 @@ void copyComment(ConverterState& state) {
       .text("# Script converter ")
       .text(state.versionText)
       .end();
-  setColour(state, 7);
+  setColour(state, Colour::White);
 }
 
 // "G54D10*" selects aperture 10 and writes its width as defined, without the

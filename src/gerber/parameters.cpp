@@ -108,13 +108,13 @@ void imageOffset(ConverterState& state) {
 void imagePolarity(ConverterState& state) {
   show(state, "Image Polarity ");
   if (fourthCharacter(state.block) == 'P') {
-    setColour(state, 15, 0);
+    setColour(state, Colour::BrightWhite, Colour::Black);
     showLine(state, "Positiv");
-    setColour(state, 7, 0);
+    setColour(state, Colour::White, Colour::Black);
   } else {
-    setColour(state, 0, 15);
+    setColour(state, Colour::Black, Colour::BrightWhite);
     show(state, "Negativ");
-    setColour(state, 7, 0);
+    setColour(state, Colour::White, Colour::Black);
     showLine(state, " ");
   }
 }

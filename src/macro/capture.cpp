@@ -116,9 +116,9 @@ bool capturePolygon(ConverterState& state) {
 // "0 text*" or " 1": a field that names no primitive.
 [[noreturn]] void unknownPrimitive(ConverterState& state, const std::string& field) {
   showLine(state, ">");
-  setColour(state, 14);
+  setColour(state, Colour::Yellow);
   show(state, field);
-  setColour(state, 7);
+  setColour(state, Colour::White);
   showLine(state, shownBlock(state.block));
   showLine(state, "<");
   waitForEnter(state, "error: unknown Primitive number, send me a message");
@@ -186,9 +186,9 @@ void captureMacro(ConverterState& state, const std::string& macroName,
                   const std::string& headerKeyword) {
   const std::string path = macroName + ".$M$";
   show(state, "Makro ");
-  setColour(state, 14, 2);
+  setColour(state, Colour::Yellow, Colour::Green);
   show(state, path);
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   showLine(state, " ");
 
   openMacroFile(state, path);

@@ -257,13 +257,13 @@ void drawCenterLine(Flash& f) {
 // A record keyword the capture never writes: the file is not a macro file.
 [[noreturn]] void unknownRecord(ConverterState& state, const std::string& fileName,
                                 const std::string& item) {
-  setColour(state, 4, 7);
+  setColour(state, Colour::Red, Colour::White);
   show(state, "Unknown Makro-Script definition in " + fileName);
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   showLine(state, " ");
-  setColour(state, 7, 4);
+  setColour(state, Colour::White, Colour::Red);
   show(state, item);
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   showLine(state);
   waitForEnter(state, "? ");
   stopProgram("the macro file reader");

@@ -10,9 +10,9 @@
 namespace plotvex {
 
 void writeApertureTableFile(ConverterState& state) {
-  setColour(state, 0, 1);
+  setColour(state, Colour::Black, Colour::Blue);
   show(state, state.apertureTablePath);
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   showLine(state, " ");
 
   // The path is not recorded: a failure here names the script.
