@@ -220,18 +220,18 @@ void buildOutputPaths(ConverterState& state) {
 }
 
 void openFiles(ConverterState& state) {
-  openForReading(state, 1, state.gerberFileName);
+  openForReading(state, kGerberChannel, state.gerberFileName);
   state.currentFilePath = state.scriptPath;
-  state.scriptChannel = 2;
+  state.scriptChannel = kScriptFileChannel;
   // A Gerber file named like one of its own outputs ("BOARD.SCR", "BOARD.WHL",
   // "PLVNOTES.SCR") would be overwritten while it is read.
   for (const std::string* output :
        {&state.scriptPath, &state.docScriptPath, &state.apertureTablePath}) {
     if (platform::sameFile(state.gerberFileName, *output)) raise(Failure::PathFileAccessError);
   }
-  openForWriting(state, 2, state.scriptPath);
+  openForWriting(state, kScriptFileChannel, state.scriptPath);
   // Several Gerber files of one folder share the notes: add to them.
-  openForWriting(state, 6, state.docScriptPath, true);
+  openForWriting(state, kNotesChannel, state.docScriptPath, true);
 }
 
 // A typed layer: a comma or text that is not wholly a number is refused;
@@ -318,7 +318,7 @@ void writeLayerLines(ConverterState& state) {
 void writeScriptTrailer(ConverterState& state) {
   scriptOut(state).text(";").end().text("SET UNDO_LOG ON;").end().text("WINDOW FIT;").end();
   closeChannel(state, state.scriptChannel);
-  closeChannel(state, 6);
+  closeChannel(state, kNotesChannel);
 }
 
 // "D 10  1 C 1  .01  .01 " for a circle D10 of 0.01.
@@ -348,7 +348,7 @@ void finishConversion(ConverterState& state) {
   show(state, state.scriptPath);
   setColour(state, Colour::White, Colour::Black);
   showLine(state, " ");
-  closeChannel(state, 1);
+  closeChannel(state, kGerberChannel);
   closeChannel(state, state.scriptChannel);
   state.currentFilePath = "*.$M$";
   if (state.macroFilesWritten != 0) {

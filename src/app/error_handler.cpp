@@ -40,7 +40,7 @@ AfterFailure handleRunTimeError(ConverterState& state, int number) {
   if (number == numberOf(Failure::DiskWriteProtected)) {
     // " 70 Disk write protected C:\X\BOARD.SCR" / " or file already open C:\X\BOARD.SCR"
     showLine(state, state.currentFilePath);
-    closeQuietly(state, 1);
+    closeQuietly(state, kGerberChannel);
     show(state, " or file already open");
     setColour(state, Colour::White, Colour::Black);
     showLine(state, " " + state.currentFilePath);
@@ -48,7 +48,7 @@ AfterFailure handleRunTimeError(ConverterState& state, int number) {
   }
   if (isFileErrorNumber(number)) {
     // " 53 File not found  C:\X\NOFILE.GBR "
-    closeQuietly(state, 1);
+    closeQuietly(state, kGerberChannel);
     setColour(state, Colour::White, Colour::Black);
     showLine(state, " " + state.currentFilePath + " ");
     if (state.currentFilePath.empty()) return AfterFailure::BackToPrompt;

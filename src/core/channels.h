@@ -27,6 +27,17 @@ struct Channel {
 };
 
 inline constexpr int kChannelCount = 10;
+
+// The channels of a run, by the numbers the converter opens them under.
+inline constexpr int kGerberChannel = 1;        // the Gerber file, read block by block
+inline constexpr int kScriptFileChannel = 2;    // the EAGLE script (.SCR)
+inline constexpr int kMacroCaptureChannel = 3;  // the macro file written from its %AM block
+// Never opened: after an undefined aperture is selected the script text goes
+// here, so that the next write fails with 52 "Bad file number".
+inline constexpr int kUnopenedChannel = 4;
+inline constexpr int kMacroFlashChannel = 5;     // the macro file read at a flash
+inline constexpr int kNotesChannel = 6;          // PLVNOTES.SCR
+inline constexpr int kApertureTableChannel = 9;  // the .WHL file
 using Channels = std::array<Channel, kChannelCount>;
 
 // Copies of small files read again and again, by path, within a byte budget.
@@ -76,7 +87,8 @@ class Out {
 };
 
 Out channelOut(ConverterState& state, int channel);
-// The EAGLE script as scriptChannel names it at the moment of writing.
+// The EAGLE script as scriptChannel names it at the moment of writing:
+// kScriptFileChannel, or kUnopenedChannel after an undefined aperture.
 Out scriptOut(ConverterState& state);
 
 }  // namespace plotvex

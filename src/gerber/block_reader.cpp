@@ -27,10 +27,10 @@ const std::string& readBlock(ConverterState& state) {
   std::string& block = state.block;
   block.clear();
   ReaderMode mode = ReaderMode::Start;
-  Channel& gerber = state.channels[1];
+  Channel& gerber = state.channels[kGerberChannel];
   for (;;) {
     if (mode == ReaderMode::ParameterClosed) return block;
-    if (gerber.readPos >= gerber.buffer.size() && channelAtEnd(state, 1)) {
+    if (gerber.readPos >= gerber.buffer.size() && channelAtEnd(state, kGerberChannel)) {
       block.clear();
       return block;
     }
@@ -49,7 +49,7 @@ const std::string& readBlock(ConverterState& state) {
       if (block.size() > kLongestText) raise(Failure::OutOfStringSpace);
       continue;
     }
-    const int c = readChannelByte(state, 1);
+    const int c = readChannelByte(state, kGerberChannel);
     const LineRole role = lineRoleOf(state, c);
     if (role == LineRole::PairedLineFeed) continue;
     if (role == LineRole::LineEnd) return block;
@@ -110,7 +110,11 @@ void selectAperture(ConverterState& state, std::int16_t d) {
   state.apertureWidth = size;
   state.apertureSizeX = size;
   state.apertureSizeY = apertureCell(state.apertures, d, 2);
-  state.scriptChannel = state.apertureWidth < state.altChannelThreshold ? 4 : 2;
+  // An undefined D-code holds -1 as its size: the script text after its
+  // selection goes to a channel that was never opened, and the first line
+  // written there ends the run with 52 "Bad file number".
+  state.scriptChannel =
+      state.apertureWidth < state.altChannelThreshold ? kUnopenedChannel : kScriptFileChannel;
 }
 
 // "D11*" selects aperture 11; "D03*" flashes at the current point.
@@ -145,7 +149,7 @@ void handleDBlock(ConverterState& state) {
 
 void runBlockLoop(ConverterState& state) {
   state.lineNumber = 1;
-  while (!channelAtEnd(state, 1)) {
+  while (!channelAtEnd(state, kGerberChannel)) {
     const std::string& block = readBlock(state);
     if (block.empty()) continue;
     switch (block[0]) {

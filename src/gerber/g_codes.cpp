@@ -152,8 +152,8 @@ void selectApertureG54(ConverterState& state) {
 [[noreturn]] void photoExposeEnd(ConverterState& state) {
   showLine(state, "Photo-expose mode");
   waitForEnter(state, "Program stopped");
-  closeChannel(state, 1);
-  closeChannel(state, 3);
+  closeChannel(state, kGerberChannel);
+  closeChannel(state, kMacroCaptureChannel);
   closeChannel(state, state.scriptChannel);
   endProgram();
 }

@@ -15,9 +15,6 @@ namespace plotvex {
 
 namespace {
 
-constexpr int kGerberChannel = 1;
-constexpr int kMacroChannel = 3;
-
 // The polygon primitive gives the diameter of the circumscribed circle; the
 // vertices are pushed out by this factor whatever the vertex count.
 constexpr double kPolygonRadiusFactor = 1.0823415334;
@@ -44,15 +41,15 @@ PrimitiveFields<N> readPrimitiveFields(ConverterState& state) {
 }
 
 void writeValue(ConverterState& state, float value) {
-  channelOut(state, kMacroChannel).coordinate(Single(value)).end();
+  channelOut(state, kMacroCaptureChannel).coordinate(Single(value)).end();
 }
 
 void writeExposure(ConverterState& state, float exposure) {
-  channelOut(state, kMacroChannel).plain(Single(exposure)).end();
+  channelOut(state, kMacroCaptureChannel).plain(Single(exposure)).end();
 }
 
 void writeKeyword(ConverterState& state, std::string_view keyword) {
-  channelOut(state, kMacroChannel).text(keyword).end();
+  channelOut(state, kMacroCaptureChannel).text(keyword).end();
 }
 
 // "1,1,0.05,0,0*": exposure, diameter, centre x, centre y.
@@ -109,7 +106,7 @@ bool capturePolygon(ConverterState& state) {
   waitForEnter(state, prompt);
   showLine(state, "Program end");
   closeChannel(state, kGerberChannel);
-  closeChannel(state, kMacroChannel);
+  closeChannel(state, kMacroCaptureChannel);
   endProgram();
 }
 
@@ -125,7 +122,7 @@ bool capturePolygon(ConverterState& state) {
   show(state, "Program end");
   closeChannel(state, kGerberChannel);
   closeChannel(state, state.scriptChannel);
-  closeChannel(state, kMacroChannel);
+  closeChannel(state, kMacroCaptureChannel);
   endProgram();
 }
 
@@ -139,7 +136,7 @@ void openMacroFile(ConverterState& state, const std::string& path) {
   // "# File " line of a G04 comment keeps naming the file it named before.
   std::string previousPath = std::move(state.currentFilePath);
   state.currentFilePath = path;
-  openForWriting(state, kMacroChannel, path);
+  openForWriting(state, kMacroCaptureChannel, path);
   state.currentFilePath = std::move(previousPath);
   state.macroFilesWritten = 1;
 }
@@ -170,7 +167,7 @@ void writePolygonVertices(ConverterState& state, int vertexCount, double radius,
   // "5,1,0,..." has no step between vertices: the division fails as "Division by zero".
   const double step = divideChecked(360.0, vertexCount);
   writeKeyword(state, "OCTAGON");
-  channelOut(state, kMacroChannel).plain(Int(vertexCount)).end();
+  channelOut(state, kMacroCaptureChannel).plain(Int(vertexCount)).end();
   const double outerRadius = radius * kPolygonRadiusFactor;
   auto writeVertex = [&](double angle) {
     const auto [x, y] = polarPoint(angle, outerRadius);
@@ -226,7 +223,7 @@ void captureMacro(ConverterState& state, const std::string& macroName,
   }
 
   writeKeyword(state, "*");
-  closeChannel(state, kMacroChannel);
+  closeChannel(state, kMacroCaptureChannel);
 }
 
 }  // namespace plotvex

@@ -11,9 +11,6 @@ namespace plotvex {
 
 namespace {
 
-constexpr int kGerberChannel = 1;
-constexpr int kMacroChannel = 5;
-
 // The macro file read item by item: an item ends at a comma or a line end,
 // its leading blanks skipped; a number also ends at a blank.
 class MacroFileReader {
@@ -27,8 +24,8 @@ class MacroFileReader {
     for (;;) {
       if (c == ',' || endsLine(c)) break;
       item += static_cast<char>(c);
-      if (channelAtEnd(state_, kMacroChannel)) break;
-      c = readChannelByte(state_, kMacroChannel);
+      if (channelAtEnd(state_, kMacroFlashChannel)) break;
+      c = readChannelByte(state_, kMacroFlashChannel);
     }
     return item;
   }
@@ -41,8 +38,8 @@ class MacroFileReader {
       if (c == ',' || endsLine(c)) return ReadNumber(item);
       if (c == ' ') break;
       item += static_cast<char>(c);
-      if (channelAtEnd(state_, kMacroChannel)) return ReadNumber(item);
-      c = readChannelByte(state_, kMacroChannel);
+      if (channelAtEnd(state_, kMacroFlashChannel)) return ReadNumber(item);
+      c = readChannelByte(state_, kMacroFlashChannel);
     }
     while (peek() == ' ') next();
     const int after = peek();
@@ -60,8 +57,8 @@ class MacroFileReader {
  private:
   // Leading blanks are skipped; reading past the end is "Input past end".
   int firstByte() {
-    int c = readChannelByte(state_, kMacroChannel);
-    while (c == ' ') c = readChannelByte(state_, kMacroChannel);
+    int c = readChannelByte(state_, kMacroFlashChannel);
+    while (c == ' ') c = readChannelByte(state_, kMacroFlashChannel);
     return c;
   }
 
@@ -75,12 +72,12 @@ class MacroFileReader {
   }
 
   int peek() {
-    if (channelAtEnd(state_, kMacroChannel)) return -1;
-    const Channel& ch = state_.channels[kMacroChannel];
+    if (channelAtEnd(state_, kMacroFlashChannel)) return -1;
+    const Channel& ch = state_.channels[kMacroFlashChannel];
     return static_cast<unsigned char>(ch.buffer[ch.readPos]);
   }
 
-  void next() { readChannelByte(state_, kMacroChannel); }
+  void next() { readChannelByte(state_, kMacroFlashChannel); }
 
   ConverterState& state_;
 };
@@ -250,7 +247,7 @@ void drawCenterLine(Flash& f) {
   showLine(state, "Wire in Macro not defined.");
   closeChannel(state, kGerberChannel);
   closeChannel(state, state.scriptChannel);
-  closeChannel(state, kMacroChannel);
+  closeChannel(state, kMacroFlashChannel);
   endProgram();
 }
 
@@ -274,7 +271,7 @@ void drawCenterLine(Flash& f) {
 void renderMacroFlash(ConverterState& state, const std::string& fileName, float x, float y) {
   // The error handler names the macro file when "D12.$M$" was never written.
   state.currentFilePath = fileName;
-  openForReadingKept(state, kMacroChannel, fileName);
+  openForReadingKept(state, kMacroFlashChannel, fileName);
   MacroFileReader file(state);
   Flash flash{state, file, x * state.outputScale, y * state.outputScale, {}};
   for (;;) {
@@ -305,7 +302,7 @@ void renderMacroFlash(ConverterState& state, const std::string& fileName, float 
       unknownRecord(state, fileName, item);
     }
   }
-  closeChannel(state, kMacroChannel);
+  closeChannel(state, kMacroFlashChannel);
 }
 
 }  // namespace plotvex

@@ -38,7 +38,7 @@ void takeArcBlock(ConverterState& state) {
   }
   do {
     readBlock(state);
-  } while (state.block.empty() && !channelAtEnd(state, 1));
+  } while (state.block.empty() && !channelAtEnd(state, kGerberChannel));
 }
 
 // The text of an X, Y or K field runs to the next letter: "100" of

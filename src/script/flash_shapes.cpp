@@ -87,8 +87,12 @@ void flashAperture(ConverterState& state, float x, float y) {
   // An undefined D-code holds -1 as its shape: failure 9 before anything is written.
   const std::string_view name = shapeName(shape);
   // The comment lines go to the script file even when an undefined aperture
-  // has sent the rest of the script text to channel 4.
-  channelOut(state, 2).text("# Flash aperture shape =").plain(Int(shape)).text(name).end();
+  // has sent the rest of the script text to the unopened channel.
+  channelOut(state, kScriptFileChannel)
+      .text("# Flash aperture shape =")
+      .plain(Int(shape))
+      .text(name)
+      .end();
   const float a = state.apertureSizeX;
   const float b = state.apertureSizeY;
   switch (shape) {
@@ -102,7 +106,7 @@ void flashAperture(ConverterState& state, float x, float y) {
       flashObround(state, x, y, a, b);
       break;
     case 5:
-      channelOut(state, 2).text("# Macro flash").end();
+      channelOut(state, kScriptFileChannel).text("# Macro flash").end();
       // A macro aperture is found by its D-code: D10 reads "D10.$M$".
       state.macroFileName = "D" + NumberString(Int(d)).substr(1) + ".$M$";
       renderMacroFlash(state, state.macroFileName, x, y);

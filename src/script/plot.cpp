@@ -20,9 +20,6 @@ namespace {
 // file holds it (no scaling, so an inch file compares inches with 13).
 constexpr float kWidestWire = 13.0f;
 
-// The documentation script, PLVNOTES.SCR.
-constexpr int kNotesChannel = 6;
-
 constexpr std::string_view kCoordinate = "#######.#####";
 
 // {X} and {Y}: a coordinate in script units.

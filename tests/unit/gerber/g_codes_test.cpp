@@ -30,14 +30,14 @@ class GCodeTest : public ScratchStateTest {
     state.xDivisor = 1000;
     state.yDivisor = 1000;
     state.outputScale = 1;
-    state.scriptChannel = 2;
+    state.scriptChannel = kScriptFileChannel;
     state.lineNumber = 7;
     state.gerberFileName = "BOARD.GBR";
     state.currentFilePath = "BOARD.SCR";
     std::ofstream(folder_ / "BOARD.GBR", std::ios::binary) << "";
-    openForReading(state, 1, (folder_ / "BOARD.GBR").string());
-    openForWriting(state, 2, (folder_ / "BOARD.SCR").string());
-    openForWriting(state, 6, (folder_ / "PLVNOTES.SCR").string());
+    openForReading(state, kGerberChannel, (folder_ / "BOARD.GBR").string());
+    openForWriting(state, kScriptFileChannel, (folder_ / "BOARD.SCR").string());
+    openForWriting(state, kNotesChannel, (folder_ / "PLVNOTES.SCR").string());
   }
 
   void handle(const std::string& block) {
@@ -46,7 +46,7 @@ class GCodeTest : public ScratchStateTest {
   }
 
   std::string script() {
-    closeChannel(state, 2);
+    closeChannel(state, kScriptFileChannel);
     return readFile(folder_ / "BOARD.SCR");
   }
 
@@ -199,8 +199,8 @@ TEST_F(GCodeTest, G55EndsTheRunAfterItsPrompt) {
   const ProgramEnd end = handleToTheEnd("G55*");
   EXPECT_FALSE(end.isStop);
   EXPECT_EQ(console.screen(), "Photo-expose mode\nProgram stopped\n");
-  EXPECT_EQ(state.channels[1].mode, Channel::Mode::Closed);
-  EXPECT_EQ(state.channels[2].mode, Channel::Mode::Closed);
+  EXPECT_EQ(state.channels[kGerberChannel].mode, Channel::Mode::Closed);
+  EXPECT_EQ(state.channels[kScriptFileChannel].mode, Channel::Mode::Closed);
 }
 
 TEST_F(GCodeTest, AnUnknownCodeStops) {

@@ -28,9 +28,9 @@ class GerberReader : public ScratchStateTest {
     state.docScriptPath = "PLVNOTES.SCR";
     state.wireLayer = 1;
     state.padLayer = 16;
-    state.scriptChannel = 2;
-    openForWriting(state, 2, (folder_ / "BOARD.SCR").string());
-    openForWriting(state, 6, (folder_ / "PLVNOTES.SCR").string());
+    state.scriptChannel = kScriptFileChannel;
+    openForWriting(state, kScriptFileChannel, (folder_ / "BOARD.SCR").string());
+    openForWriting(state, kNotesChannel, (folder_ / "PLVNOTES.SCR").string());
   }
 
   // The outcome of one block: nothing, a failure number, or an end or stop.

@@ -22,7 +22,7 @@ class CaptureTest : public ScratchStateTest {
   void capture(const std::string& gerber, const std::string& name,
                const std::string& keyword = "") {
     writeFile("IN.GBR", gerber);
-    openForReading(state, 1, "IN.GBR");
+    openForReading(state, kGerberChannel, "IN.GBR");
     state.lineNumber = 1;
     readBlock(state);
     captureMacro(state, name, keyword);
@@ -169,8 +169,8 @@ TEST_F(CaptureTest, RefusedPrimitivesEndTheProgram) {
       EXPECT_FALSE(end.isStop);
     }
     EXPECT_EQ(screen.screen(), std::string("Makro D12.$M$ \n") + c.prompt + "\nProgram end\n");
-    EXPECT_EQ(state.channels[1].mode, Channel::Mode::Closed);
-    EXPECT_EQ(state.channels[3].mode, Channel::Mode::Closed);
+    EXPECT_EQ(state.channels[kGerberChannel].mode, Channel::Mode::Closed);
+    EXPECT_EQ(state.channels[kMacroCaptureChannel].mode, Channel::Mode::Closed);
     EXPECT_EQ(readFile("D12.$M$"), "\r\n");
   }
 }
@@ -200,7 +200,7 @@ TEST_F(CaptureTest, UnknownPrimitiveEndsTheProgram) {
     EXPECT_EQ(screen.screen(), std::string("Makro D12.$M$ \n>\n") + c.field +
                                    "%AMD12*\n<\nerror: unknown Primitive number, send me a "
                                    "message\nProgram end");
-    EXPECT_EQ(state.channels[3].mode, Channel::Mode::Closed);
+    EXPECT_EQ(state.channels[kMacroCaptureChannel].mode, Channel::Mode::Closed);
   }
 }
 
@@ -271,10 +271,10 @@ TEST_F(CaptureTest, LongestFieldIsAccepted) {
 // The file written here is the one a flash of D12 reads back.
 TEST_F(CaptureTest, CapturedCircleFlashesAtThePoint) {
   capture("%AMD12*\r\n1,1,0.05,0,0*\r\n%\r\n", "D12");
-  openForWriting(state, 2, "OUT.SCR");
-  state.scriptChannel = 2;
+  openForWriting(state, kScriptFileChannel, "OUT.SCR");
+  state.scriptChannel = kScriptFileChannel;
   renderMacroFlash(state, "D12.$M$", 1, 2);
-  closeChannel(state, 2);
+  closeChannel(state, kScriptFileChannel);
   EXPECT_EQ(readFile("OUT.SCR"),
             crlf({"Circ 0 (      1.00000       2.00000) (      1.02500       2.00000);",
                   ";CHa WIDTH    0.00000;"}));

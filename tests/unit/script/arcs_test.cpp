@@ -44,22 +44,22 @@ class ArcTest : public ScratchStateTest {
     state.currentSize = 0.25f;
     state.apertureWidth = 0.25f;
     state.outputScale = 1;
-    state.scriptChannel = 2;
+    state.scriptChannel = kScriptFileChannel;
   }
 
   // Handles gBlock as the block loop would, with rest as the rest of the file.
   void run(const std::string& gBlock, const std::string& rest) {
     const fs::path gerber = folder_ / "BOARD.GBR";
     std::ofstream(gerber, std::ios::binary) << rest;
-    openForReading(state, 1, gerber.string());
-    openForWriting(state, 2, (folder_ / "BOARD.SCR").string());
+    openForReading(state, kGerberChannel, gerber.string());
+    openForWriting(state, kScriptFileChannel, (folder_ / "BOARD.SCR").string());
     state.lineNumber = 1;
     state.block = gBlock;
     handleGCode(state);
   }
 
   std::string script() {
-    closeChannel(state, 2);
+    closeChannel(state, kScriptFileChannel);
     return readFile(folder_ / "BOARD.SCR");
   }
 };

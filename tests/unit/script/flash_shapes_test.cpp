@@ -150,10 +150,10 @@ TEST_F(FlashFailureTest, AnUndefinedApertureIsFailure9BeforeAnyText) {
   EXPECT_EQ(script(), "");
 }
 
-TEST_F(FlashFailureTest, TheShapeCommentGoesToTheScriptFileWhenScriptTextGoesToChannel4) {
+TEST_F(FlashFailureTest, TheShapeCommentGoesToTheScriptFileWhenScriptTextGoesToTheUnopenedChannel) {
   define(20, 1, 1);
   state.currentAperture = 20;
-  state.scriptChannel = 4;
+  state.scriptChannel = kUnopenedChannel;
   try {
     flashAperture(state, 1, 1);
     FAIL() << "no failure";
@@ -166,7 +166,7 @@ TEST_F(FlashFailureTest, TheShapeCommentGoesToTheScriptFileWhenScriptTextGoesToC
 TEST_F(FlashFailureTest, AMacroIsHandedOnUnderItsDCodeFileName) {
   define(1234, 5, -1, -1);
   state.currentAperture = 1234;
-  state.scriptChannel = 4;  // both comment lines still reach the script file
+  state.scriptChannel = kUnopenedChannel;  // both comment lines still reach the script file
   // No macro file was captured: the flash ends in "File not found" naming it.
   try {
     flashAperture(state, 1, 1);

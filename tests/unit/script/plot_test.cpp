@@ -305,7 +305,7 @@ TEST_F(PlotRefusalTest, AnOperationCodeAboveNineEndsAsAProgramFault) {
 TEST_F(PlotRefusalTest, ADrawAfterAnUndefinedSelectionIsFailure52) {
   define(10, 1, 1);
   select(10);
-  state.scriptChannel = 4;
+  state.scriptChannel = kUnopenedChannel;
   try {
     plotOperation(state, 1, 1, 1);
     FAIL() << "no failure";
