@@ -324,12 +324,12 @@ void writeScriptTrailer(ConverterState& state) {
 // "D 10  1 C 1  .01  .01 " for a circle D10 of 0.01.
 void showDCodeSummaryList(ConverterState& state) {
   showLine(state, "used D-Codes:" + PlainNumberText(Int(state.highestDCode)));
-  for (int d = 10; d <= state.highestDCode; ++d) {
-    float shape = apertureCell(state.apertures, d, 0);
+  for (int d = kFirstApertureDCode; d <= state.highestDCode; ++d) {
+    float shape = apertureCell(state.apertures, d, kShapeColumn);
     if (shape < 0) continue;
     std::string line = "D" + PlainNumberText(Int(d)) + PlainNumberText(Single(shape)) +
                        std::string(shapeLetter(roundToInt16(shape)));
-    for (int k = 0; k <= 5; ++k) {
+    for (int k = 0; k < ApertureTable::kColumns; ++k) {
       float value = apertureCell(state.apertures, d, k);
       if (value >= 0) line += PlainNumberText(Single(value));
     }

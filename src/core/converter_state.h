@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/aperture_table.h"
 #include "core/channels.h"
 
 namespace plotvex {
@@ -13,24 +14,6 @@ namespace plotvex {
 namespace platform {
 class Console;
 }
-
-// D-codes 0 to 2000 by six single-precision columns, all -1 at start-up:
-// column 0 the shape index, columns 1 and 2 the sizes as written in the file.
-struct ApertureTable {
-  static constexpr int kRows = 2001;
-  static constexpr int kColumns = 6;
-  std::array<std::array<float, kColumns>, kRows> cells;
-  ApertureTable() {
-    for (auto& row : cells) row.fill(-1.0f);
-  }
-};
-
-// A cell of the table; an index outside it is failure 9.
-float& apertureCell(ApertureTable& table, int dCode, int column);
-
-// Shape indices 1 to 5 of column 0; index 0 is empty, others are failure 9.
-std::string_view shapeLetter(int index);
-std::string_view shapeName(int index);
 
 struct ConverterState {
   // Driver

@@ -70,8 +70,8 @@ const std::string& readBlock(ConverterState& state) {
 namespace {
 
 void selectAperture(ConverterState& state, std::int16_t d) {
-  const float shape = apertureCell(state.apertures, d, 0);
-  const float size = apertureCell(state.apertures, d, 1);
+  const float shape = apertureCell(state.apertures, d, kShapeColumn);
+  const float size = apertureCell(state.apertures, d, kSizeXColumn);
   state.currentAperture = d;
   state.currentShape = roundToInt16(shape);
   state.currentSize = size;
@@ -103,13 +103,13 @@ void selectAperture(ConverterState& state, std::int16_t d) {
       .picture(" (#######.##### ", {Single(state.currentX * state.outputScale)})
       .picture("#######.#####)", {Single(state.currentY * state.outputScale)})
       .end();
-  if (state.currentShape == 5) {
+  if (state.currentShape == shape::kMacro) {
     state.macroFileName = "D" + NumberString(Int(d)).substr(1) + ".$M$";
     return;
   }
   state.apertureWidth = size;
   state.apertureSizeX = size;
-  state.apertureSizeY = apertureCell(state.apertures, d, 2);
+  state.apertureSizeY = apertureCell(state.apertures, d, kSizeYColumn);
   // An undefined D-code holds -1 as its size: the script text after its
   // selection goes to a channel that was never opened, and the first line
   // written there ends the run with 52 "Bad file number".
@@ -120,13 +120,13 @@ void selectAperture(ConverterState& state, std::int16_t d) {
 // "D11*" selects aperture 11; "D03*" flashes at the current point.
 void handleDBlock(ConverterState& state) {
   const std::int16_t d = roundToInt16(ReadNumber(cutFrom(state.block, 2)));
-  apertureCell(state.apertures, d, 0);
-  if (d == 3) {
-    plotOperation(state, 3, state.currentX, state.currentY);
+  apertureCell(state.apertures, d, kShapeColumn);
+  if (d == kFlashOperation) {
+    plotOperation(state, kFlashOperation, state.currentX, state.currentY);
     scriptOut(state)
         .picture(";WirE #######.#####", {Single(state.apertureWidth * state.outputScale)})
         .end();
-  } else if (d > 9) {
+  } else if (d >= kFirstApertureDCode) {
     selectAperture(state, d);
   }
 }

@@ -46,7 +46,7 @@ std::int16_t modalOperation(ConverterState& state, std::string_view block, int e
 // Hands the decoded point on: a selected macro aperture flashes at every
 // coordinate block, whatever its operation, from the file "D14.$M$".
 void plotDecodedPoint(ConverterState& state, std::int16_t op, float x, float y) {
-  if (state.currentShape == 5) {
+  if (state.currentShape == shape::kMacro) {
     std::string& name = state.macroFileName;
     name.assign("D");
     appendNumberString(name, Int(state.currentAperture));

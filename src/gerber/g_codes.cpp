@@ -129,16 +129,16 @@ void selectApertureG54(ConverterState& state) {
   const int pS = findFrom(block, '*', 2);
   const std::int16_t n = roundToInt16(ReadNumber(cut(block, pD + 1, pS - 1)));
   state.currentAperture = n;
-  state.currentShape = roundToInt16(apertureCell(state.apertures, n, 0));
-  const bool macro = state.currentShape == 5;
+  state.currentShape = roundToInt16(apertureCell(state.apertures, n, kShapeColumn));
+  const bool macro = state.currentShape == shape::kMacro;
   // A macro aperture keeps the width of the aperture selected before it.
-  if (!macro) state.apertureWidth = apertureCell(state.apertures, n, 1);
+  if (!macro) state.apertureWidth = apertureCell(state.apertures, n, kSizeXColumn);
   if (state.apertureWidth < 0) {
     showLine(state, state.block);
     showLine(state, "Diameter error in line=" + PlainNumberText(Single(state.lineNumber)));
     waitForEnter(state, "? ");
   }
-  state.currentSize = apertureCell(state.apertures, n, 1);
+  state.currentSize = apertureCell(state.apertures, n, kSizeXColumn);
   const float width = state.apertureWidth * state.outputScale;
   if (macro) {
     scriptOut(state).text("# ChanGe WIDTH ").plain(Single(width)).text(";").end();

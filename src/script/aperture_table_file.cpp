@@ -26,15 +26,15 @@ void writeApertureTableFile(ConverterState& state) {
   out.text("DCode  Form    X             Y          Unit=mm").end();
   // "   10  C       0.01000       0.01000 " / "   12  M   Macro 12 "
   for (int d = 0; d <= state.highestDCode; ++d) {
-    const float shape = apertureCell(state.apertures, d, 0);
+    const float shape = apertureCell(state.apertures, d, kShapeColumn);
     if (shape < 0) continue;
     const std::string_view letter = shapeLetter(roundToInt16(shape));
     out.picture("#####  ", {Int(d)}).text(letter).text(" ");
     if (letter == "M") {
       out.text("  Macro").plain(Int(d)).end();
     } else {
-      out.picture("#######.##### ", {Single(apertureCell(state.apertures, d, 1))})
-          .picture("#######.##### ", {Single(apertureCell(state.apertures, d, 2))})
+      out.picture("#######.##### ", {Single(apertureCell(state.apertures, d, kSizeXColumn))})
+          .picture("#######.##### ", {Single(apertureCell(state.apertures, d, kSizeYColumn))})
           .end();
     }
   }

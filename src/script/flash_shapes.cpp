@@ -81,9 +81,9 @@ void flashObround(ConverterState& state, float x, float y, float a, float b) {
 
 void flashAperture(ConverterState& state, float x, float y) {
   const std::int16_t d = state.currentAperture;
-  const std::int16_t shape = roundToInt16(apertureCell(state.apertures, d, 0));
-  state.apertureSizeX = apertureCell(state.apertures, d, 1);
-  state.apertureSizeY = apertureCell(state.apertures, d, 2);
+  const std::int16_t shape = roundToInt16(apertureCell(state.apertures, d, kShapeColumn));
+  state.apertureSizeX = apertureCell(state.apertures, d, kSizeXColumn);
+  state.apertureSizeY = apertureCell(state.apertures, d, kSizeYColumn);
   // An undefined D-code holds -1 as its shape: failure 9 before anything is written.
   const std::string_view name = shapeName(shape);
   // The comment lines go to the script file even when an undefined aperture
@@ -96,16 +96,16 @@ void flashAperture(ConverterState& state, float x, float y) {
   const float a = state.apertureSizeX;
   const float b = state.apertureSizeY;
   switch (shape) {
-    case 1:
+    case shape::kCircle:
       flashCircle(state, x, y, a);
       break;
-    case 2:
+    case shape::kRectangle:
       flashRectangle(state, x, y, a, b);
       break;
-    case 3:
+    case shape::kObround:
       flashObround(state, x, y, a, b);
       break;
-    case 5:
+    case shape::kMacro:
       channelOut(state, kScriptFileChannel).text("# Macro flash").end();
       // A macro aperture is found by its D-code: D10 reads "D10.$M$".
       state.macroFileName = "D" + NumberString(Int(d)).substr(1) + ".$M$";

@@ -119,8 +119,8 @@ void drawWithRectangle(ConverterState& state, float x, float y) {
       Out notes = channelOut(state, kNotesChannel);
       notes.text("CH lay 20;").end().text("CH Size 1;").end();
       notes.text("# Draw Square > 13mm ")
-          .plain(Single(apertureCell(state.apertures, state.currentAperture, 1)))
-          .plain(Single(apertureCell(state.apertures, state.currentAperture, 2)))
+          .plain(Single(apertureCell(state.apertures, state.currentAperture, kSizeXColumn)))
+          .plain(Single(apertureCell(state.apertures, state.currentAperture, kSizeYColumn)))
           .text("' ");
       vertex(notes, state, x, y).text(";").end();
     }
@@ -141,7 +141,8 @@ void drawWithRectangle(ConverterState& state, float x, float y) {
 
 [[noreturn]] void drawWithMacro(ConverterState& state) {
   showLine(state, PictureText("D###", {Int(state.currentAperture)}));
-  showLine(state, PlainNumberText(Single(apertureCell(state.apertures, state.currentAperture, 0))));
+  showLine(state, PlainNumberText(
+                      Single(apertureCell(state.apertures, state.currentAperture, kShapeColumn))));
   showLine(state, "Aperture in Line =" + PlainNumberText(Single(state.lineNumber)));
   showLine(state, shownBlock(state.block));
   showLine(state, "in Line with G01 ???");
@@ -164,16 +165,16 @@ void drawWithRectangle(ConverterState& state, float x, float y) {
 
 void draw(ConverterState& state, std::int16_t op, float x, float y) {
   switch (state.currentShape) {
-    case 1:
+    case shape::kCircle:
       drawWithCircle(state, x, y);
       break;
-    case 2:
+    case shape::kRectangle:
       drawWithRectangle(state, x, y);
       break;
-    case 3:
+    case shape::kObround:
       waitForEnter(state, "Ovale Fahrblende ist nicht zuleassig!");
       break;
-    case 5:
+    case shape::kMacro:
       drawWithMacro(state);
     default:
       drawWithoutShape(state, op);
@@ -195,7 +196,7 @@ void move(ConverterState& state, float x, float y) {
       vertex(notes, state, x, y).text(";").end();
     }
     scriptOut(state).text("chan lay").plain(Int(state.wireLayer)).text(";").end();
-    if (state.currentShape == 2) flashAperture(state, x, y);
+    if (state.currentShape == shape::kRectangle) flashAperture(state, x, y);
     // A WIRE without a width: the editor keeps the width it had.
     Out out = scriptOut(state);
     out.text("wire (");
@@ -203,11 +204,12 @@ void move(ConverterState& state, float x, float y) {
     coordinate(out, state, y).text(")").end();
   } else {
     scriptOut(state).text(";").end().text("CHA LAY").plain(Int(state.wireLayer)).text(";").end();
-    if (state.currentShape == 2) flashAperture(state, x, y);
+    if (state.currentShape == shape::kRectangle) flashAperture(state, x, y);
     // A move before any aperture (or with a macro aperture) finds -1 there:
     // the editor takes no negative width, so it starts a wire of width 0, as
     // the selection line does.
-    const float size = std::max(0.0f, apertureCell(state.apertures, state.currentAperture, 1));
+    const float size =
+        std::max(0.0f, apertureCell(state.apertures, state.currentAperture, kSizeXColumn));
     Out out = scriptOut(state);
     out.text("  WIRE ").picture("####.#####", {Single(size * state.outputScale)}).text(" ").end();
     out.text("(");
@@ -232,19 +234,19 @@ void flash(ConverterState& state, float x, float y) {
 
 void plotOperation(ConverterState& state, std::int16_t op, float x, float y) {
   switch (op) {
-    case 1:
+    case kDrawOperation:
       draw(state, op, x, y);
       return;
-    case 2:
+    case kMoveOperation:
       move(state, x, y);
       return;
-    case 3:
+    case kFlashOperation:
       flash(state, x, y);
       return;
     default:
       break;
   }
-  if (op > 9) {
+  if (op >= kFirstApertureDCode) {
     waitForEnter(state, "... das ist ein Programmfehler");
     endProgram();
   }

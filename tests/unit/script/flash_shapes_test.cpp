@@ -45,7 +45,7 @@ TEST_P(FlashApertureTest, WritesThePad) {
 const FlashCase kFlashCases[] = {
     {.name = "CircleInMillimetre",
      .what = "a 1 mm circle at (2, 3)",
-     .shape = 1,
+     .shape = shape::kCircle,
      .sizeX = 1,
      .x = 2,
      .y = 3,
@@ -53,7 +53,7 @@ const FlashCase kFlashCases[] = {
                      "CIRCLE 0   (      2.00000       3.00000) (      2.50000       3.00000)"})},
     {.name = "CircleInMil",
      .what = "a 0.01 inch circle at (1.5, 0.25) in mil",
-     .shape = 1,
+     .shape = shape::kCircle,
      .sizeX = 0.01f,
      .scale = 1000,
      .x = 1.5f,
@@ -62,7 +62,7 @@ const FlashCase kFlashCases[] = {
                      "CIRCLE 0   (   1500.00000     250.00000) (   1505.00000     250.00000)"})},
     {.name = "RectangleInMillimetre",
      .what = "a 2 by 1 rectangle at (5, 0)",
-     .shape = 2,
+     .shape = shape::kRectangle,
      .sizeX = 2,
      .sizeY = 1,
      .x = 5,
@@ -71,7 +71,7 @@ const FlashCase kFlashCases[] = {
                      "  REcT (      4.00000      -0.50000) (      6.00000       0.50000);"})},
     {.name = "RectangleInMil",
      .what = "a 0.06 by 0.03 inch rectangle at (1, 0.5) in mil",
-     .shape = 2,
+     .shape = shape::kRectangle,
      .sizeX = 0.06f,
      .sizeY = 0.03f,
      .scale = 1000,
@@ -81,7 +81,7 @@ const FlashCase kFlashCases[] = {
                      "  REcT (    970.00000     485.00000) (   1030.00000     515.00000);"})},
     {.name = "ObroundAlongXClosesOnItsLastVertexLine",
      .what = "a 2 by 1 obround lies along X and closes on its last vertex line",
-     .shape = 3,
+     .shape = shape::kObround,
      .sizeX = 2,
      .sizeY = 1,
      .x = 0,
@@ -94,7 +94,7 @@ const FlashCase kFlashCases[] = {
                      "(      1.00000       0.20000) ;"})},
     {.name = "ObroundAlongYClosesOnALineOfItsOwn",
      .what = "a 1 by 2 obround lies along Y and closes on a line of its own",
-     .shape = 3,
+     .shape = shape::kObround,
      .sizeX = 1,
      .sizeY = 2,
      .x = 0,
@@ -107,7 +107,7 @@ const FlashCase kFlashCases[] = {
                "(      0.50000       0.70000) ", "(      0.20000       1.00000) ", ";"})},
     {.name = "ObroundOfEqualSizesLiesAlongY",
      .what = "an obround of equal sizes takes the outline along Y",
-     .shape = 3,
+     .shape = shape::kObround,
      .sizeX = 1,
      .sizeY = 1,
      .x = 0,
@@ -120,7 +120,7 @@ const FlashCase kFlashCases[] = {
                "(      0.50000       0.35000) ", "(      0.20000       0.50000) ", ";"})},
     {.name = "ObroundInMil",
      .what = "a 0.08 by 0.04 inch obround at (1, 2) in mil",
-     .shape = 3,
+     .shape = shape::kObround,
      .sizeX = 0.08f,
      .sizeY = 0.04f,
      .scale = 1000,
@@ -151,7 +151,7 @@ TEST_F(FlashFailureTest, AnUndefinedApertureIsFailure9BeforeAnyText) {
 }
 
 TEST_F(FlashFailureTest, TheShapeCommentGoesToTheScriptFileWhenScriptTextGoesToTheUnopenedChannel) {
-  define(20, 1, 1);
+  define(20, shape::kCircle, 1);
   state.currentAperture = 20;
   state.scriptChannel = kUnopenedChannel;
   try {
@@ -164,7 +164,7 @@ TEST_F(FlashFailureTest, TheShapeCommentGoesToTheScriptFileWhenScriptTextGoesToT
 }
 
 TEST_F(FlashFailureTest, AMacroIsHandedOnUnderItsDCodeFileName) {
-  define(1234, 5, -1, -1);
+  define(1234, shape::kMacro, -1, -1);
   state.currentAperture = 1234;
   state.scriptChannel = kUnopenedChannel;  // both comment lines still reach the script file
   // No macro file was captured: the flash ends in "File not found" naming it.

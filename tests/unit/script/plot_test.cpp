@@ -54,7 +54,7 @@ const PlotCase kPlotCases[] = {
     {.name = "MoveThenDrawWithACircle",
      .what = "a move to (10, 5) and a draw to (12, 5) with a 0.25 mm circle",
      .dCode = 10,
-     .shape = 1,
+     .shape = shape::kCircle,
      .sizeX = 0.25f,
      .steps = {{2, 10, 5}, {1, 12, 5}},
      .script = crlf({";", "CHA LAY 1 ;", "  WIRE    0.25000 ", "(     10.00000       5.00000)",
@@ -62,7 +62,7 @@ const PlotCase kPlotCases[] = {
     {.name = "ZeroLengthDrawWithA13mmCircleRepeatsItsVertex",
      .what = "a zero-length draw with a 13 mm circle repeats its vertex",
      .dCode = 10,
-     .shape = 1,
+     .shape = shape::kCircle,
      .sizeX = 13,
      .startX = 3,
      .startY = 4,
@@ -72,7 +72,7 @@ const PlotCase kPlotCases[] = {
      .what =
          "a zero-length draw with a 14 mm circle ends the wire, notes it and puts a circle there",
      .dCode = 11,
-     .shape = 1,
+     .shape = shape::kCircle,
      .sizeX = 14,
      .startX = 3,
      .startY = 4,
@@ -86,7 +86,7 @@ const PlotCase kPlotCases[] = {
     {.name = "A14mmCircleDrawnElsewhereIsAVertex",
      .what = "a 14 mm circle drawn to another point is an ordinary vertex",
      .dCode = 11,
-     .shape = 1,
+     .shape = shape::kCircle,
      .sizeX = 14,
      .startX = 3,
      .startY = 4,
@@ -95,7 +95,7 @@ const PlotCase kPlotCases[] = {
     {.name = "RectangleDrawStampsTheRectangleAndNotesTheDraw",
      .what = "a 2 by 1 rectangle draw stamps the rectangle and notes the draw",
      .dCode = 12,
-     .shape = 2,
+     .shape = shape::kRectangle,
      .sizeX = 2,
      .sizeY = 1,
      .steps = {{1, 5, 0}},
@@ -108,7 +108,7 @@ const PlotCase kPlotCases[] = {
     {.name = "Rectangle13WideIsNotAboveTheLimit",
      .what = "a rectangle exactly 13 wide is not above the limit",
      .dCode = 12,
-     .shape = 2,
+     .shape = shape::kRectangle,
      .sizeX = 13,
      .sizeY = 1,
      .steps = {{1, 5, 0}},
@@ -121,7 +121,7 @@ const PlotCase kPlotCases[] = {
     {.name = "RectangleWiderThan13EndsTheWireBeforeTheStamp",
      .what = "a rectangle wider than 13 ends the wire before the stamp",
      .dCode = 13,
-     .shape = 2,
+     .shape = shape::kRectangle,
      .sizeX = 14,
      .sizeY = 2,
      .steps = {{1, 20, 0}},
@@ -135,7 +135,7 @@ const PlotCase kPlotCases[] = {
     {.name = "ZeroLengthRectangleDrawLeavesItsVertexLineOpen",
      .what = "a zero-length rectangle draw leaves its last vertex line open",
      .dCode = 12,
-     .shape = 2,
+     .shape = shape::kRectangle,
      .sizeX = 2,
      .sizeY = 1,
      .startX = 5,
@@ -151,7 +151,7 @@ const PlotCase kPlotCases[] = {
     {.name = "MoveWithARectangleStampsItBeforeTheNewWire",
      .what = "a move with a rectangle stamps it before the new wire",
      .dCode = 12,
-     .shape = 2,
+     .shape = shape::kRectangle,
      .sizeX = 2,
      .sizeY = 1,
      .steps = {{2, 5, 0}},
@@ -161,7 +161,7 @@ const PlotCase kPlotCases[] = {
     {.name = "MoveWithA14mmCircleOpensAWireWithoutWidth",
      .what = "a move with a 14 mm circle opens a wire without a width and notes it",
      .dCode = 11,
-     .shape = 1,
+     .shape = shape::kCircle,
      .sizeX = 14,
      .steps = {{2, 3, 4}},
      .script = crlf({"chan lay 1 ;", "wire (      3.00000       4.00000)"}),
@@ -171,7 +171,7 @@ const PlotCase kPlotCases[] = {
     {.name = "MoveWithA14By2RectangleStampsItAfterTheLayerLine",
      .what = "a move with a 14 by 2 rectangle stamps it after the layer line",
      .dCode = 13,
-     .shape = 2,
+     .shape = shape::kRectangle,
      .sizeX = 14,
      .sizeY = 2,
      .steps = {{2, 3, 4}},
@@ -184,7 +184,7 @@ const PlotCase kPlotCases[] = {
     {.name = "FlashOnThePadLayerLeavesWirEOpen",
      .what = "a flash puts the pad on the pad layer and leaves WirE open for the next vertex",
      .dCode = 10,
-     .shape = 1,
+     .shape = shape::kCircle,
      .sizeX = 1,
      .steps = {{3, 2, 3}, {1, 12, 5}},
      .script =
@@ -194,7 +194,7 @@ const PlotCase kPlotCases[] = {
     {.name = "InchFileWritesMil",
      .what = "an inch file writes coordinates and widths in mil",
      .dCode = 10,
-     .shape = 1,
+     .shape = shape::kCircle,
      .sizeX = 0.01f,
      .scale = 1000,
      .steps = {{2, 1.5f, 0.25f}, {1, 2, 0.25f}},
@@ -203,7 +203,7 @@ const PlotCase kPlotCases[] = {
     {.name = "InchRectangleDrawNotesItsSizesAsStored",
      .what = "an inch rectangle draw notes its sizes as stored",
      .dCode = 12,
-     .shape = 2,
+     .shape = shape::kRectangle,
      .sizeX = 0.06f,
      .sizeY = 0.03f,
      .scale = 1000,
@@ -217,7 +217,7 @@ const PlotCase kPlotCases[] = {
     {.name = "InchMoveWiderThan13NotesTheDCodeTimes1000",
      .what = "an inch move wider than 13 inch notes the width as stored and the D-code times 1000",
      .dCode = 11,
-     .shape = 1,
+     .shape = shape::kCircle,
      .sizeX = 14,
      .scale = 1000,
      .steps = {{2, 1, 1}},
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Operations, PlotOperationTest, ::testing::ValuesIn(kPlo
 using PlotRefusalTest = PlotStateTest;
 
 TEST_F(PlotRefusalTest, AnObroundDrawIsRefusedAndTheConversionGoesOn) {
-  define(14, 3, 2, 1);
+  define(14, shape::kObround, 2, 1);
   select(14);
   plotOperation(state, 1, 5, 6);
   EXPECT_EQ(console.screen(), "Ovale Fahrblende ist nicht zuleassig!\n");
@@ -254,7 +254,7 @@ std::string stopPlace(ConverterState& state, std::int16_t op) {
 }
 
 TEST_F(PlotRefusalTest, ADrawWithAMacroApertureStops) {
-  define(10, 5, -1, -1);
+  define(10, shape::kMacro, -1, -1);
   select(10);
   state.block = "X1Y1D01*";
   EXPECT_EQ(stopPlace(state, 1), "the draw with a macro aperture");
@@ -282,7 +282,7 @@ TEST_F(PlotRefusalTest, ADrawWithAnUndefinedApertureStops) {
 }
 
 TEST_F(PlotRefusalTest, OperationCodesOtherThanOneToThreeStop) {
-  define(10, 1, 1);
+  define(10, shape::kCircle, 1);
   select(10);
   state.block = "X1Y1D00*";
   std::string screen;
@@ -295,7 +295,7 @@ TEST_F(PlotRefusalTest, OperationCodesOtherThanOneToThreeStop) {
 }
 
 TEST_F(PlotRefusalTest, AnOperationCodeAboveNineEndsAsAProgramFault) {
-  define(10, 1, 1);
+  define(10, shape::kCircle, 1);
   select(10);
   EXPECT_EQ(stopPlace(state, 10), "(an end)");
   EXPECT_EQ(console.screen(), "... das ist ein Programmfehler\n");
@@ -303,7 +303,7 @@ TEST_F(PlotRefusalTest, AnOperationCodeAboveNineEndsAsAProgramFault) {
 }
 
 TEST_F(PlotRefusalTest, ADrawAfterAnUndefinedSelectionIsFailure52) {
-  define(10, 1, 1);
+  define(10, shape::kCircle, 1);
   select(10);
   state.scriptChannel = kUnopenedChannel;
   try {

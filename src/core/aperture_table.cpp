@@ -1,5 +1,7 @@
-// The fixed tables beside the state record and their checked access.
-#include "core/converter_state.h"
+// The shape letters and names, and the checked access to the aperture table.
+#include "core/aperture_table.h"
+
+#include <array>
 
 #include "core/failures.h"
 
@@ -20,12 +22,12 @@ float& apertureCell(ApertureTable& table, int dCode, int column) {
 }
 
 std::string_view shapeLetter(int index) {
-  if (index < 0 || index > 5) raise(Failure::SubscriptOutOfRange);
+  if (index < shape::kNone || index > shape::kMacro) raise(Failure::SubscriptOutOfRange);
   return kShapeLetters[static_cast<std::size_t>(index)];
 }
 
 std::string_view shapeName(int index) {
-  if (index < 0 || index > 5) raise(Failure::SubscriptOutOfRange);
+  if (index < shape::kNone || index > shape::kMacro) raise(Failure::SubscriptOutOfRange);
   return kShapeNames[static_cast<std::size_t>(index)];
 }
 
