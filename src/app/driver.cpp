@@ -56,7 +56,7 @@ void showBanner(ConverterState& state) {
   showLine(state, "Fahrblenden (WIRE/Leiterbahnen) koennen von Blitzblenden (PADs und VIAs)");
   showLine(state, "getrennt werden.");
   showLine(state, "You can split DRAW (Wire) and FLASH (Pad/Via) aperture in separated Layer.");
-  showLine(state, state.versionText);
+  showLine(state, kVersionText);
   showLine(state);
   showLine(state, "Als Formen werden generiert :");
   showLine(state, "         RECTANGLE = Rectangle (gefuellt)");
@@ -66,7 +66,7 @@ void showBanner(ConverterState& state) {
   showLine(state, "         MACRO     = File");
   showLine(state);
   setColour(state, Colour::White, Colour::LightRed);
-  showLine(state, state.versionText);
+  showLine(state, kVersionText);
   setColour(state, Colour::White, Colour::Black);
   showLine(state);
   setColour(state, Colour::BrightWhite);
@@ -351,7 +351,7 @@ void finishConversion(ConverterState& state) {
   closeChannel(state, kGerberChannel);
   closeChannel(state, state.scriptChannel);
   state.currentFilePath = "*.$M$";
-  if (state.macroFilesWritten != 0) {
+  if (state.macroFilesWritten) {
     if (int failure = platform::deleteEndingWith(".$M$"); failure != 0)
       raisePlatformFailure(failure);
   }
@@ -430,7 +430,8 @@ int runPlotvex(const std::vector<std::string>& arguments, platform::Console& con
   }
   ConverterState state;
   if (arguments.size() == 1 && arguments[0] == "--version") {
-    console.write(state.versionText + "\n");
+    console.write(kVersionText);
+    console.write("\n");
     console.flush();
     return 0;
   }
@@ -449,7 +450,7 @@ int runPlotvex(const std::vector<std::string>& arguments, platform::Console& con
   closeAllChannels(state);
   // The macro files live only for the run: a file left by an end or a stop
   // would be drawn by a later run that flashes its D-code without defining it.
-  if (status != 0 && state.macroFilesWritten != 0) platform::deleteEndingWith(".$M$");
+  if (status != 0 && state.macroFilesWritten) platform::deleteEndingWith(".$M$");
   console.flush();
   return status;
 }

@@ -15,11 +15,16 @@ namespace platform {
 class Console;
 }
 
+// The version line of the banner, the G04 comment lines and the .WHL file.
+inline constexpr std::string_view kVersionText = "Version PLOTVEX 1.6.0";
+
 struct ConverterState {
   // Driver
-  std::string versionText = "Version PLOTVEX 1.6.0";
   std::string commandLine;  // the arguments joined by blanks, leading blanks dropped
   std::string gerberFileName;
+  // Two jobs: the file the error handler names after a file failure, and
+  // the file the "# File " line of a G04 comment names (the script, once the
+  // files are open). A macro capture names its file only while opening it.
   std::string currentFilePath;
   std::string gerberFolder, gerberStem, gerberExtension;
   std::string scriptPath, apertureTablePath, docScriptPath;
@@ -29,8 +34,8 @@ struct ConverterState {
   std::int16_t soundSignals = 0;
   std::int16_t commandLineBlank = 0;
   std::int16_t scriptChannel = 0;
-  std::int16_t macroFilesWritten = 0;
-  bool dirCommandTyped = false;  // the entry at the prompt was a DIR command
+  bool macroFilesWritten = false;  // a *.$M$ file to delete at the end
+  bool dirCommandTyped = false;    // the entry at the prompt was a DIR command
 
   // Reader
   std::string block;
@@ -45,7 +50,6 @@ struct ConverterState {
   float apertureWidth = 0;
   float apertureSizeX = 0, apertureSizeY = 0;
   std::int16_t highestDCode = 0;
-  float altChannelThreshold = -0.2f;
   ApertureTable apertures;
 
   // Writer and units
@@ -53,12 +57,11 @@ struct ConverterState {
   float widthFactor = 0;
   double maxApertureWidth = 0;
   std::string gridCommand = "Mil";
-  std::int16_t multiQuadrant = 0;
+  bool multiQuadrant = false;  // G75 in force (G74 single-quadrant is the default)
 
   // Macros
   std::string macroFileName;
   std::string macroName;
-  double angleOffset = 22.5;
 
   // Files and screen
   Channels channels;

@@ -69,6 +69,9 @@ const std::string& readBlock(ConverterState& state) {
 
 namespace {
 
+// An undefined D-code has the size -1; any size of a defined one is above this.
+constexpr float kUndefinedSizeBelow = -0.2f;
+
 void selectAperture(ConverterState& state, std::int16_t d) {
   const float shape = apertureCell(state.apertures, d, kShapeColumn);
   const float size = apertureCell(state.apertures, d, kSizeXColumn);
@@ -114,7 +117,7 @@ void selectAperture(ConverterState& state, std::int16_t d) {
   // selection goes to a channel that was never opened, and the first line
   // written there ends the run with 52 "Bad file number".
   state.scriptChannel =
-      state.apertureWidth < state.altChannelThreshold ? kUnopenedChannel : kScriptFileChannel;
+      state.apertureWidth < kUndefinedSizeBelow ? kUnopenedChannel : kScriptFileChannel;
 }
 
 // "D11*" selects aperture 11; "D03*" flashes at the current point.

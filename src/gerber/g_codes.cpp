@@ -116,7 +116,7 @@ void copyComment(ConverterState& state) {
       .text(date)
       .end()
       .text("# Script converter ")
-      .text(state.versionText)
+      .text(kVersionText)
       .end();
   setColour(state, Colour::White);
 }
@@ -202,10 +202,10 @@ void handleGCode(ConverterState& state) {
       setMillimetreUnits(state);
       return;
     case 74:
-      state.multiQuadrant = 0;
+      state.multiQuadrant = false;
       return;
     case 75:
-      state.multiQuadrant = 1;
+      state.multiQuadrant = true;
       return;
     default:
       unknownCodeStop(state);

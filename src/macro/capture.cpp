@@ -20,6 +20,8 @@ namespace {
 constexpr double kPolygonRadiusFactor = 1.0823415334;
 // Pi as the program has always taken it, one single-precision step above the true value.
 constexpr double kPi = 3.1415929794311523;
+// The polygon's first vertex lies this many degrees past its rotation.
+constexpr double kPolygonAngleOffset = 22.5;
 
 // The fields of one primitive after its number, read and converted in order.
 template <std::size_t N>
@@ -138,7 +140,7 @@ void openMacroFile(ConverterState& state, const std::string& path) {
   state.currentFilePath = path;
   openForWriting(state, kMacroCaptureChannel, path);
   state.currentFilePath = std::move(previousPath);
-  state.macroFilesWritten = 1;
+  state.macroFilesWritten = true;
 }
 
 }  // namespace
@@ -174,9 +176,9 @@ void writePolygonVertices(ConverterState& state, int vertexCount, double radius,
     writeValue(state, x);
     writeValue(state, y);
   };
-  for (int i = 1; i <= vertexCount; ++i) writeVertex(i * step + rotation + state.angleOffset);
+  for (int i = 1; i <= vertexCount; ++i) writeVertex(i * step + rotation + kPolygonAngleOffset);
   // The closing vertex repeats the first, so the wire polygon is closed.
-  writeVertex(rotation + step + state.angleOffset);
+  writeVertex(rotation + step + kPolygonAngleOffset);
 }
 
 void captureMacro(ConverterState& state, const std::string& macroName,

@@ -124,7 +124,7 @@ void writeArc(ConverterState& state, Turn turn) {
   // The terminator ends the WIRE command that was open.
   out.text(clockwise ? ";;" : ";;;").end();
 
-  const bool multiQuadrant = state.multiQuadrant == 1;
+  const bool multiQuadrant = state.multiQuadrant;
   if (multiQuadrant && arc.newX == x0 && arc.newY == y0) {
     // A whole turn: a circle about the centre, through the start point.
     out.text("CIRCle ");

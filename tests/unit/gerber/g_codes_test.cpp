@@ -190,9 +190,9 @@ TEST_F(GCodeTest, G54WithoutStarIsFailureFiveAndAbove2000FailureNine) {
 
 TEST_F(GCodeTest, TheLastQuadrantCodeHolds) {
   handle("G75*");
-  EXPECT_EQ(state.multiQuadrant, 1);
+  EXPECT_TRUE(state.multiQuadrant);
   handle("G74*");
-  EXPECT_EQ(state.multiQuadrant, 0);
+  EXPECT_FALSE(state.multiQuadrant);
 }
 
 TEST_F(GCodeTest, G55EndsTheRunAfterItsPrompt) {

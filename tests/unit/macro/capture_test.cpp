@@ -41,7 +41,7 @@ TEST_F(CaptureTest, CircleDefinitionGivesTheMacroFileAndLeavesTheReaderAfterIt) 
     const std::string e = end;
     capture("%AMD12*" + e + "1,1,0.05,0,0*" + e + "%" + e + "M02*" + e, "D12");
     EXPECT_EQ(readFile("D12.$M$"), kD12File);
-    EXPECT_EQ(state.macroFilesWritten, 1);
+    EXPECT_TRUE(state.macroFilesWritten);
     EXPECT_EQ(state.lineNumber, 4);
     EXPECT_EQ(readBlock(state), "M02*");
   }
@@ -224,7 +224,7 @@ TEST_F(CaptureTest, NameWithAFolderSeparatorIsABadFileName) {
       EXPECT_EQ(failure.number, 64);
     }
     EXPECT_EQ(state.currentFilePath, std::string(name) + ".$M$");
-    EXPECT_EQ(state.macroFilesWritten, 0);
+    EXPECT_FALSE(state.macroFilesWritten);
   }
   EXPECT_FALSE(std::filesystem::exists("../D12.$M$"));
 }

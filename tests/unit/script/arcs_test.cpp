@@ -76,31 +76,31 @@ TEST_F(ArcTest, ClockwiseArcFromTheBlockAfterG02) {
 // The arc lines of each direction and quadrant mode for "X12000Y7000I2000J-1000D01*".
 struct ModeCase {
   const char* gBlock;
-  std::int16_t multiQuadrant;
+  bool multiQuadrant;
   const char* arcLines;
 };
 
 TEST_F(ArcTest, EachDirectionAndQuadrantModeHasItsOwnLines) {
   const ModeCase cases[] = {
-      {"G02*", 0,
+      {"G02*", false,
        "# G02 Clockwise  10          5  12  7  2 -1  0 ' ( 12  7 ); \r\n;;\r\n"
        ";ARC CW  .25 (     10.00000       5.00000) (     14.00000       3.00000) "
        "(     12.00000       7.00000);\r\n"},
-      {"G02*", 1,
+      {"G02*", true,
        "# G02 Clockwise  10          5  12  7  2 -1  0 ' ( 12  7 ); \r\n;;\r\n"
        "ARC CW  .25 (     10.00000       5.00000) (     14.00000       3.00000) "
        "(     12.00000       7.00000);\r\n;\r\n"},
-      {"G03*", 0,
+      {"G03*", false,
        "# G03 Counterclockwise  10  5  12  7  2 -1  0 ' ( 12  7 );\r\n;;;\r\n"
        "ARC CCW  .25 (     10.00000       5.00000)(     14.00000       3.00000)\r\n"
        "(     12.00000       7.00000);\r\n"},
-      {"G03*", 1,
+      {"G03*", true,
        "# G03 Counterclockwise  10  5  12  7  2 -1  0 ' ( 12  7 );\r\n;;;\r\n"
        "ARC CCW  .25 (     10.00000       5.00000) (     14.00000       3.00000) "
        "(     12.00000       7.00000);\r\n;\r\n;\r\n"},
   };
   for (const ModeCase& c : cases) {
-    SCOPED_TRACE(std::string(c.gBlock) + " multiQuadrant " + std::to_string(c.multiQuadrant));
+    SCOPED_TRACE(std::string(c.gBlock) + " multiQuadrant " + (c.multiQuadrant ? "on" : "off"));
     TearDown();
     SetUp();
     state.multiQuadrant = c.multiQuadrant;
@@ -130,7 +130,7 @@ TEST_F(ArcTest, CounterClockwiseSingleQuadrantRoundsTheOppositePointToSingle) {
 }
 
 TEST_F(ArcTest, FullCircleInMultiQuadrantModeOnly) {
-  state.multiQuadrant = 1;
+  state.multiQuadrant = true;
   run("G02*", "X10000Y5000I-2500J0D01*");
   EXPECT_EQ(script(),
             "# G02 Clockwise  10          5  10  5 -2.5  0  0 ' ( 10  5 ); \r\n;;\r\n"
@@ -138,7 +138,7 @@ TEST_F(ArcTest, FullCircleInMultiQuadrantModeOnly) {
             "Wire    0.25000 \r\n(     10.00000       5.00000) ");
   closeAllChannels(state);
 
-  state.multiQuadrant = 1;
+  state.multiQuadrant = true;
   run("G03*", "X10000Y5000I-2500J0D01*");
   EXPECT_EQ(script(),
             "# G03 Counterclockwise  10  5  10  5 -2.5  0  0 ' ( 10  5 );\r\n;;;\r\n"
@@ -147,7 +147,7 @@ TEST_F(ArcTest, FullCircleInMultiQuadrantModeOnly) {
   closeAllChannels(state);
 
   // In single-quadrant mode the same block is an ARC back to its start.
-  state.multiQuadrant = 0;
+  state.multiQuadrant = false;
   run("G02*", "X10000Y5000I-2500J0D01*");
   EXPECT_NE(script().find(";ARC CW  .25 (     10.00000       5.00000) (      5.00000"),
             std::string::npos);
