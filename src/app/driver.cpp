@@ -14,6 +14,7 @@
 #include "core/screen.h"
 #include "core/text_cut.h"
 #include "gerber/block_reader.h"
+#include "macro/macro_file.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "script/aperture_table_file.h"
@@ -350,9 +351,9 @@ void finishConversion(ConverterState& state) {
   showLine(state, " ");
   closeChannel(state, kGerberChannel);
   closeChannel(state, state.scriptChannel);
-  state.currentFilePath = "*.$M$";
+  state.currentFilePath = "*" + std::string(macro_file::kSuffix);
   if (state.macroFilesWritten) {
-    if (int failure = platform::deleteEndingWith(".$M$"); failure != 0)
+    if (int failure = platform::deleteEndingWith(std::string(macro_file::kSuffix)); failure != 0)
       raisePlatformFailure(failure);
   }
   if (state.commandLineBlank == 0) {
@@ -450,7 +451,8 @@ int runPlotvex(const std::vector<std::string>& arguments, platform::Console& con
   closeAllChannels(state);
   // The macro files live only for the run: a file left by an end or a stop
   // would be drawn by a later run that flashes its D-code without defining it.
-  if (status != 0 && state.macroFilesWritten) platform::deleteEndingWith(".$M$");
+  if (status != 0 && state.macroFilesWritten)
+    platform::deleteEndingWith(std::string(macro_file::kSuffix));
   console.flush();
   return status;
 }

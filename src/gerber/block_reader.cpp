@@ -13,6 +13,7 @@
 #include "gerber/coordinates.h"
 #include "gerber/g_codes.h"
 #include "gerber/parameters.h"
+#include "macro/macro_file.h"
 #include "script/plot.h"
 
 namespace plotvex {
@@ -107,7 +108,7 @@ void selectAperture(ConverterState& state, std::int16_t d) {
       .picture("#######.#####)", {Single(state.currentY * state.outputScale)})
       .end();
   if (state.currentShape == shape::kMacro) {
-    state.macroFileName = "D" + NumberString(Int(d)).substr(1) + ".$M$";
+    macro_file::assignFileNameOf(state.macroFileName, d);
     return;
   }
   state.apertureWidth = size;

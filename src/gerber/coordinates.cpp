@@ -10,6 +10,7 @@
 #include "core/number_text.h"
 #include "core/screen.h"
 #include "core/text_cut.h"
+#include "macro/macro_file.h"
 #include "macro/render.h"
 #include "script/plot.h"
 
@@ -47,12 +48,8 @@ std::int16_t modalOperation(ConverterState& state, std::string_view block, int e
 // coordinate block, whatever its operation, from the file "D14.$M$".
 void plotDecodedPoint(ConverterState& state, std::int16_t op, float x, float y) {
   if (state.currentShape == shape::kMacro) {
-    std::string& name = state.macroFileName;
-    name.assign("D");
-    appendNumberString(name, Int(state.currentAperture));
-    name.erase(1, 1);  // the sign position of " 14"
-    name += ".$M$";
-    renderMacroFlash(state, name, x, y);
+    macro_file::assignFileNameOf(state.macroFileName, state.currentAperture);
+    renderMacroFlash(state, state.macroFileName, x, y);
   } else {
     plotOperation(state, op, x, y);
   }

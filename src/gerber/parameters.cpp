@@ -19,6 +19,7 @@
 #include "gerber/apertures.h"
 #include "gerber/coordinates.h"
 #include "macro/capture.h"
+#include "macro/macro_file.h"
 #include "script/units.h"
 
 namespace plotvex {
@@ -49,7 +50,7 @@ void macroDefinition(ConverterState& state) {
     // loses its trailing letters so that a flash of D12 finds it.
     state.macroName = cut(block, 6, starPos - 6);
     stripTrailingNonDigits(state);
-    keyword = letter == 'A' ? "ANNULUS" : "THERMAL";
+    keyword = letter == 'A' ? macro_file::kAnnulus : macro_file::kThermal;
   } else if (letter == 'M' || letter == 'O' || letter == 'D') {
     state.macroName = cut(block, 4, starPos - 4);
   } else {

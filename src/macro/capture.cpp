@@ -10,6 +10,7 @@
 #include "core/number_reading.h"
 #include "core/number_text.h"
 #include "core/screen.h"
+#include "macro/macro_file.h"
 
 namespace plotvex {
 
@@ -57,7 +58,7 @@ void writeKeyword(ConverterState& state, std::string_view keyword) {
 // "1,1,0.05,0,0*": exposure, diameter, centre x, centre y.
 bool captureCircle(ConverterState& state) {
   const auto f = readPrimitiveFields<4>(state);
-  writeKeyword(state, "CIRCLE");
+  writeKeyword(state, macro_file::kCircle);
   writeExposure(state, toSingle(f.value[0]));
   writeValue(state, toSingle(f.value[1]) / 2.0f);
   writeValue(state, toSingle(f.value[2]));
@@ -82,7 +83,7 @@ bool captureCenterLine(ConverterState& state) {
   const float height = toSingle(f.value[2]);
   const float centreX = toSingle(f.value[3]);
   const float centreY = toSingle(f.value[4]);
-  writeKeyword(state, "LINE_CENTER21");
+  writeKeyword(state, macro_file::kLineCenter21);
   writeExposure(state, toSingle(f.value[0]));
   writeValue(state, centreX - width);
   writeValue(state, centreY - height);
@@ -168,7 +169,7 @@ std::pair<float, float> polarPoint(double angleDegrees, double radius) {
 void writePolygonVertices(ConverterState& state, int vertexCount, double radius, double rotation) {
   // "5,1,0,..." has no step between vertices: the division fails as "Division by zero".
   const double step = divideChecked(360.0, vertexCount);
-  writeKeyword(state, "OCTAGON");
+  writeKeyword(state, macro_file::kOctagon);
   channelOut(state, kMacroCaptureChannel).plain(Int(vertexCount)).end();
   const double outerRadius = radius * kPolygonRadiusFactor;
   auto writeVertex = [&](double angle) {
@@ -183,7 +184,7 @@ void writePolygonVertices(ConverterState& state, int vertexCount, double radius,
 
 void captureMacro(ConverterState& state, const std::string& macroName,
                   const std::string& headerKeyword) {
-  const std::string path = macroName + ".$M$";
+  const std::string path = macro_file::fileNameOf(macroName);
   show(state, "Makro ");
   setColour(state, Colour::Yellow, Colour::Green);
   show(state, path);
@@ -201,9 +202,9 @@ void captureMacro(ConverterState& state, const std::string& macroName,
     } else if (field == "1") {
       complete = captureCircle(state);
     } else if (field == "2") {
-      complete = captureVectorLine(state, "LINE_VECTOR2");
+      complete = captureVectorLine(state, macro_file::kLineVector2);
     } else if (field == "20") {
-      complete = captureVectorLine(state, "LINE_VECTOR20");
+      complete = captureVectorLine(state, macro_file::kLineVector20);
     } else if (field == "21") {
       complete = captureCenterLine(state);
     } else if (field == "5") {
@@ -224,7 +225,7 @@ void captureMacro(ConverterState& state, const std::string& macroName,
     if (complete) break;
   }
 
-  writeKeyword(state, "*");
+  writeKeyword(state, macro_file::kEnd);
   closeChannel(state, kMacroCaptureChannel);
 }
 

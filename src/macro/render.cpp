@@ -6,6 +6,7 @@
 #include "core/number_reading.h"
 #include "core/number_text.h"
 #include "core/screen.h"
+#include "macro/macro_file.h"
 
 namespace plotvex {
 
@@ -278,25 +279,25 @@ void renderMacroFlash(ConverterState& state, const std::string& fileName, float 
     const std::string item = file.text();
     if (item.empty()) {
       continue;
-    } else if (item == "*") {
+    } else if (item == macro_file::kEnd) {
       break;
-    } else if (item == "ANNULUS") {
+    } else if (item == macro_file::kAnnulus) {
       flash.labelText = "Annul";
-    } else if (item == "THERMAL") {
+    } else if (item == macro_file::kThermal) {
       flash.labelText = "Therm";
-    } else if (item == "CIRCLE") {
+    } else if (item == macro_file::kCircle) {
       drawCircle(flash);
-    } else if (item == "WIRE") {
+    } else if (item == macro_file::kWire) {
       refuseWireRecord(state);
-    } else if (item == "RECT") {
+    } else if (item == macro_file::kRectangle) {
       drawRectangle(flash);
-    } else if (item == "OCTAGON") {
+    } else if (item == macro_file::kOctagon) {
       drawPolygon(flash);
-    } else if (item == "LINE_VECTOR2") {
+    } else if (item == macro_file::kLineVector2) {
       drawVectorLine(flash, false);
-    } else if (item == "LINE_VECTOR20") {
+    } else if (item == macro_file::kLineVector20) {
       drawVectorLine(flash, true);
-    } else if (item == "LINE_CENTER21") {
+    } else if (item == macro_file::kLineCenter21) {
       drawCenterLine(flash);
     } else {
       unknownRecord(state, fileName, item);

@@ -5,6 +5,7 @@
 #include "core/converter_state.h"
 #include "core/number_reading.h"
 #include "core/number_text.h"
+#include "macro/macro_file.h"
 #include "macro/render.h"
 
 namespace plotvex {
@@ -108,7 +109,7 @@ void flashAperture(ConverterState& state, float x, float y) {
     case shape::kMacro:
       channelOut(state, kScriptFileChannel).text("# Macro flash").end();
       // A macro aperture is found by its D-code: D10 reads "D10.$M$".
-      state.macroFileName = "D" + NumberString(Int(d)).substr(1) + ".$M$";
+      macro_file::assignFileNameOf(state.macroFileName, d);
       renderMacroFlash(state, state.macroFileName, x, y);
       break;
     default:
