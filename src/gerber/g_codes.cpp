@@ -13,7 +13,7 @@
 #include "core/number_text.h"
 #include "core/screen.h"
 #include "core/text_cut.h"
-#include "script/arcs.h"
+#include "gerber/arc_block.h"
 #include "script/plot.h"
 #include "script/units.h"
 
@@ -182,10 +182,11 @@ void handleGCode(ConverterState& state) {
       if (state.block != "G01*") plotG01(state);
       return;
     case 2:
-      writeClockwiseArc(state);
+      // "G02*" followed by "X12000Y7000I2000J0D01*".
+      writeArc(state, readArcBlock(state), Turn::Clockwise);
       return;
     case 3:
-      writeCounterClockwiseArc(state);
+      writeArc(state, readArcBlock(state), Turn::CounterClockwise);
       return;
     case 4:
       copyComment(state);
