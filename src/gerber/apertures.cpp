@@ -8,6 +8,7 @@
 #include "core/number_reading.h"
 #include "core/number_text.h"
 #include "core/screen.h"
+#include "core/script_units.h"
 #include "core/text_cut.h"
 
 namespace plotvex {
@@ -89,7 +90,7 @@ void defineAperture(ConverterState& state) {
 // "Aperture D 348  =  26.2 mm,": the size is compared as written, whatever
 // the unit of the file, and stored unchanged.
 float checkApertureSize(ConverterState& state, float size, std::int16_t dCode) {
-  if (size > 13) {
+  if (size > kWidestWire) {
     showLine(state, "Aperture D" + PlainNumberText(Int(dCode)) + " = " +
                         PlainNumberText(Single(size)) + "mm,");
     showLine(state, "wire (aperture) larger 13mm in Eagle not possible,");

@@ -9,6 +9,7 @@
 #include "core/number_reading.h"
 #include "core/number_text.h"
 #include "core/screen.h"
+#include "core/script_units.h"
 #include "core/text_cut.h"
 #include "gerber/coordinates.h"
 #include "gerber/g_codes.h"
@@ -94,7 +95,10 @@ void selectAperture(ConverterState& state, std::int16_t d) {
     showLine(state, "Unit: MM or INCH ?;");
     waitForEnter(state, "? ");
     // The widest wire the editor takes, 13 mm, in script units.
-    const double clamped = state.outputScale == 1000 ? 13000.0 / 25.4 : 13.0;
+    const double clamped =
+        state.outputScale == kMilPerInch
+            ? kWidestWire * static_cast<double>(kMilPerInch) / kMillimetresPerInch
+            : kWidestWire;
     scriptOut(state)
         .text("# Unit: MM or Inch?;")
         .end()

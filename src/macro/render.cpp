@@ -6,6 +6,7 @@
 #include "core/number_reading.h"
 #include "core/number_text.h"
 #include "core/screen.h"
+#include "core/script_units.h"
 #include "macro/macro_file.h"
 
 namespace plotvex {
@@ -128,7 +129,7 @@ void drawCircle(Flash& f) {
     // "Circ 0.01" in a millimetre script, "Circ 10" in a mil script.
     out.text("# Circle 1").end();
     out.text("Circ ");
-    if (f.state.outputScale == 1) {
+    if (f.state.outputScale == kMillimetreScale) {
       out.text("0.01");
     } else {
       const std::string width = NumberString(Single(f.scaled(0.01f)));

@@ -10,15 +10,12 @@
 #include "core/gerber_text.h"
 #include "core/number_text.h"
 #include "core/screen.h"
+#include "core/script_units.h"
 #include "script/flash_shapes.h"
 
 namespace plotvex {
 
 namespace {
-
-// The widest wire the editor accepts, 13 mm, compared with the width as the
-// file holds it (no scaling, so an inch file compares inches with 13).
-constexpr float kWidestWire = 13.0f;
 
 constexpr std::string_view kCoordinate = "#######.#####";
 
