@@ -1,5 +1,4 @@
-// The decimal digits of a value at the precision of its kind: exact integer
-// arithmetic for singles, the standard shortest-form conversion otherwise.
+// Decimal digits: exact integer arithmetic for singles, the standard conversion otherwise.
 #include "core/decimal_digits.h"
 
 #include <array>

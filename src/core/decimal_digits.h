@@ -1,5 +1,4 @@
-// The first step of number text: the decimal digits and exponent of a value
-// at the precision of its kind, before any layout.
+// The first step of number text: a value's decimal digits and exponent at its precision.
 #pragma once
 
 #include <cstdint>

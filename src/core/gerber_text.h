@@ -1,5 +1,4 @@
-// Text as it comes from the Gerber file: where its lines end, how long a piece
-// may grow, and the view of a block that messages show.
+// Gerber text: where its lines end, the longest block or field, the view messages show.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,4 @@
-// Text to numbers: ReadNumber as the converter reads every field, and the
-// checked conversions of what it reads to 16-bit integers and singles.
+// ReadNumber as every field is read, and the checked conversions of what it reads.
 #include "core/number_reading.h"
 
 #include <charconv>

@@ -1,6 +1,4 @@
-// Number text in two steps: the decimal digits of a value at the precision of
-// its kind (decimal_digits.cpp), then their layout as a number string or a
-// picture field (here).
+// Number text, step two: decimal digits laid out as a number string or a picture field.
 #include "core/number_text.h"
 
 #include <array>

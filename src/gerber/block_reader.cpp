@@ -1,4 +1,8 @@
 // Reading the Gerber file block by block, the block loop, and the D-code blocks.
+//
+// The selection lines keep the letter case they have always had ("; wIRe",
+// ";WirE"): the editor reads any case, and every script stays byte for byte
+// the script it was.
 #include "gerber/block_reader.h"
 
 #include <algorithm>

@@ -1,5 +1,8 @@
-// G codes: the code number, the announced codes, G01 plotting, G04 comments, G54 selection, the
-// ends.
+// G codes: the announced codes, G01 plotting, G04 comments, G54 selection and the ends.
+//
+// The G54 lines keep the letter case they have always had ("; WirE",
+// "# ChanGe WIDTH"): the editor reads any case, and every script stays byte
+// for byte the script it was.
 #include "gerber/g_codes.h"
 
 #include <array>

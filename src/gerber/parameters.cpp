@@ -1,5 +1,8 @@
-// Parameter blocks: the table of codes from "%AM" to "%SR" and the codes handled here (%LN, %SR,
-// %IP, ...).
+// Parameter blocks: the table of codes from "%AM" to "%SR" and the codes handled here.
+//
+// The step-and-repeat lines keep the letter case they have always had
+// ("change Layer 20;", "Change size"): the editor reads any case, and every
+// script stays byte for byte the script it was.
 #include "gerber/parameters.h"
 
 #include <algorithm>

@@ -1,4 +1,8 @@
 // Circular interpolation: the ARC and CIRCLE commands written for G02 and G03, in script units.
+//
+// The command words keep the letter case they have always had ("CIRCle",
+// "Wire"): the editor reads any case, and every script stays byte for byte
+// the script it was.
 #include "script/arcs.h"
 
 #include <cstdint>

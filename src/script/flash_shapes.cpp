@@ -1,4 +1,8 @@
 // The pad a flash leaves: a filled circle, a filled rectangle, an obround outline, or a macro.
+//
+// The words keep the letter case and spelling they have always had ("REcT",
+// "# BLlitzblende Circle"): the editor reads any case, and every script stays
+// byte for byte the script it was.
 #include "script/flash_shapes.h"
 
 #include "core/channels.h"

@@ -1,4 +1,8 @@
 // Draw, move and flash: the open WIRE command of the script and the layer-20 notes.
+//
+// The command words keep the letter case they have always had ("cIrcl",
+// "wIre", "CH Lay", "CHA LAY"): the editor reads any case, and every script
+// stays byte for byte the script it was.
 #include "script/plot.h"
 
 #include <algorithm>
@@ -19,19 +23,19 @@ namespace {
 
 constexpr std::string_view kCoordinate = "#######.#####";
 
-// {X} and {Y}: a coordinate in script units.
+// A coordinate in script units: "     12.70000" for 12.7 mm.
 Out& coordinate(Out& out, const ConverterState& state, float value) {
   return out.coordinate(Single(value * state.outputScale));
 }
 
-// {V}: " (" x " " y ")", a vertex of the open WIRE command.
+// A vertex of the open WIRE command: " (     10.00000       5.00000)".
 Out& vertex(Out& out, const ConverterState& state, float x, float y) {
   out.text(" (");
   coordinate(out, state, x).text(" ");
   return coordinate(out, state, y).text(")");
 }
 
-// {W13} and {W10}: the wire width in script units.
+// The wire width in script units, written in a field of 13 or 10 characters.
 Num scriptWidth(const ConverterState& state) {
   return Single(state.apertureWidth * state.outputScale);
 }
@@ -187,6 +191,8 @@ void move(ConverterState& state, float x, float y) {
       Out notes = channelOut(state, kNotesChannel);
       notes.text("cha LAYER 20;").end().text("cha SIZE 4;").end();
       notes.text("# Wire > 13mm =").picture("###.#####", {Single(state.apertureWidth)});
+      // The D-code is multiplied by the output scale like a size: an inch
+      // file notes D11 as "D%11000", the field too narrow for it.
       notes.text(" mm in Blende D")
           .picture("####", {Single(state.currentAperture * state.outputScale)})
           .text("'");

@@ -1,5 +1,8 @@
 // The unit setups: the GRID line, the editor settings, the factors from file to script units.
 
+//
+// "Grid MM" and "GRID Mil" keep the letter case they have always had: the
+// editor reads any case, and every script stays byte for byte the script it was.
 #include "script/units.h"
 
 #include "core/converter_state.h"

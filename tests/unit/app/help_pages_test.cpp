@@ -1,5 +1,4 @@
-// The help pages: their line counts, the blank padding, the sample screens, the colours and the
-// way back to the banner; the end-to-end case help-pages holds every byte of their text.
+// The help pages: line counts, padding, sample screens, colours, the way back to the banner.
 #include "app/help_pages.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +65,8 @@ std::string helpScreen(std::string typed) {
 
 const std::string kBlanks80(80, ' ');
 
+// The text of the pages is pinned byte for byte by the end-to-end case
+// help-pages; these tests say which rule of the layout a difference breaks.
 TEST(HelpPages, EachPageHasItsLinesAndPadding) {
   auto pages = pagesOf(helpScreen("\n\n\n\n\n\n"));
   ASSERT_EQ(pages.size(), 6u);

@@ -1,5 +1,4 @@
-// The G code handler: code numbers, announced codes, G01, G04, G54, the quadrant modes and the
-// ends.
+// The G code handler: code numbers, announced codes, G01, G04, G54, quadrant modes, the ends.
 #include "gerber/g_codes.h"
 
 #include <gtest/gtest.h>

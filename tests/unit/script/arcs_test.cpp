@@ -1,5 +1,4 @@
-// The ARC and CIRCLE lines of G02 and G03, byte for byte, from a G block and the Gerber text after
-// it.
+// The ARC and CIRCLE lines of G02 and G03, byte for byte, from a G block and the text after it.
 #include "script/arcs.h"
 
 #include <gtest/gtest.h>
