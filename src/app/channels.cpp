@@ -17,12 +17,14 @@ Channel& channelAt(ConverterState& state, int channel) {
   return state.channels[static_cast<std::size_t>(channel)];
 }
 
-void flushOutput(Channel& ch) {
+void flushOutput(Channel& ch, std::string& currentFilePath) {
   if (ch.buffer.empty()) return;
   int failure = platform::writeAll(ch.handle, ch.buffer.data(), ch.buffer.size());
   ch.flushedBytes += ch.buffer.size();
   ch.buffer.clear();
-  if (failure != 0) raise(failure);
+  if (failure == 0) return;
+  if (!ch.failureName.empty()) currentFilePath = ch.failureName;
+  raise(failure);
 }
 
 // Refills the input buffer; false at the end of the file.
@@ -102,15 +104,20 @@ void openForReadingKept(ConverterState& state, int channel, const std::string& p
   state.keptFiles.files.emplace_back(path, std::move(bytes));
 }
 
-void openForWriting(ConverterState& state, int channel, const std::string& path, bool append) {
+void openForWriting(ConverterState& state, int channel, const std::string& path, bool append,
+                    FailureName failureName) {
   Channel& ch = openChannel(state, channel);
   forgetKeptFile(state.keptFiles, path);
   int handle = -1;
-  if (int failure = platform::openForWriting(path, append, handle); failure != 0) raise(failure);
+  if (int failure = platform::openForWriting(path, append, handle); failure != 0) {
+    if (failureName == FailureName::ThisFile) state.currentFilePath = path;
+    raise(failure);
+  }
   ch = Channel{};
   ch.mode = Channel::Mode::Writing;
   ch.handle = handle;
   ch.buffer.reserve(kFlushSize + 4096);
+  if (failureName == FailureName::ThisFile) ch.failureName = path;
 }
 
 void closeChannel(ConverterState& state, int channel) {
@@ -123,8 +130,9 @@ void closeChannel(ConverterState& state, int channel) {
     failure = platform::writeAll(handle, ch.buffer.data(), ch.buffer.size());
   }
   int closeFailure = handle >= 0 ? platform::closeFile(handle) : 0;
-  ch = Channel{};
   if (failure == 0 && writing) failure = closeFailure;
+  if (failure != 0 && !ch.failureName.empty()) state.currentFilePath = ch.failureName;
+  ch = Channel{};
   if (failure != 0) raise(failure);
 }
 
@@ -154,7 +162,7 @@ int readChannelByte(ConverterState& state, int channel) {
 Out channelOut(ConverterState& state, int channel) {
   Channel& ch = channelAt(state, channel);
   if (ch.mode != Channel::Mode::Writing) raise(52);
-  return Out(ch);
+  return Out(ch, state.currentFilePath);
 }
 
 Out scriptOut(ConverterState& state) {
@@ -162,7 +170,7 @@ Out scriptOut(ConverterState& state) {
 }
 
 void Out::maybeFlush() {
-  if (ch_.buffer.size() >= kFlushSize) flushOutput(ch_);
+  if (ch_.buffer.size() >= kFlushSize) flushOutput(ch_, failurePath_);
 }
 
 Out& Out::text(std::string_view text) {

@@ -35,7 +35,8 @@ std::string_view shapeName(int index);
 struct ConverterState {
   // Driver
   std::string versionText = "Version PLOTVEX 1.6.0";
-  std::string commandLine;  // the arguments joined by blanks, leading blanks dropped
+  std::string commandLine;             // the arguments joined by blanks, leading blanks dropped
+  std::size_t commandLineNameEnd = 0;  // characters of commandLine that are the file name
   std::string gerberFileName;
   std::string currentFilePath;
   std::string gerberFolder, gerberStem, gerberExtension;

@@ -34,13 +34,13 @@ void clearScreen(ConverterState& state) {
   state.screenColumn = 0;
 }
 
-bool readTypedLine(ConverterState& state, std::string& line, bool echoAtEnd) {
+bool readTypedLine(ConverterState& state, std::string& line) {
   line.clear();
   bool got = state.console->readLine(line);
   if (!got) {
     line.clear();
     // The empty entry taken at the end of input ends its line like Enter.
-    if (echoAtEnd) state.console->write("\n");
+    state.console->write("\n");
   }
   state.screenColumn = 0;
   return got;

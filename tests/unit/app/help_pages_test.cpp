@@ -253,8 +253,8 @@ TEST(HelpPages, DriverShowsTheBannerAgainAfterThePages) {
   ASSERT_NE(helpStart, std::string::npos);
   helpStart += fileNamePrompt.size() + 1;
   EXPECT_EQ(screen.substr(helpStart, second - helpStart), helpScreen("\n\n\n\n\n\n"));
-  // At the end of input the second file-name prompt ends the program.
-  EXPECT_TRUE(screen.ends_with(fileNamePrompt));
+  // At the end of input the second file-name prompt ends the program, its line ended.
+  EXPECT_TRUE(screen.ends_with(fileNamePrompt + "\n"));
 }
 
 }  // namespace
