@@ -36,8 +36,16 @@ bool refill(Channel& ch) {
   if (failure != 0) raise(failure);
   ch.buffer.resize(count);
   ch.readPos = 0;
+  ch.bytesRead += count;
   if (count == 0) ch.inputEnded = true;
   return count > 0;
+}
+
+constexpr int kGerberChannel = 1;
+
+bool refillShowingProgress(ConverterState& state, int channel, Channel& ch) {
+  if (channel == kGerberChannel) reportProgress(state, ch.bytesRead);
+  return refill(ch);
 }
 
 Channel& openChannel(ConverterState& state, int channel) {
@@ -147,15 +155,19 @@ void closeAllChannels(ConverterState& state) noexcept {
 }
 
 bool channelAtEnd(ConverterState& state, int channel) {
+  stopIfInterrupted();
   Channel& ch = channelAt(state, channel);
   if (ch.mode != Channel::Mode::Reading) raise(52);
-  return ch.readPos >= ch.buffer.size() && !refill(ch);
+  return ch.readPos >= ch.buffer.size() && !refillShowingProgress(state, channel, ch);
 }
 
 int readChannelByte(ConverterState& state, int channel) {
   Channel& ch = channelAt(state, channel);
   if (ch.mode != Channel::Mode::Reading) raise(52);
-  if (ch.readPos >= ch.buffer.size() && !refill(ch)) raise(62);
+  if (ch.readPos >= ch.buffer.size()) {
+    stopIfInterrupted();
+    if (!refillShowingProgress(state, channel, ch)) raise(62);
+  }
   return static_cast<unsigned char>(ch.buffer[ch.readPos++]);
 }
 

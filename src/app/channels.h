@@ -22,6 +22,7 @@ struct Channel {
   std::string buffer;              // pending output, or the input read ahead
   std::size_t readPos = 0;         // next input byte in buffer
   bool inputEnded = false;         // the system reported the end of the file
+  std::uint64_t bytesRead = 0;     // input handed over by the system so far
   std::uint64_t flushedBytes = 0;  // output already handed to the system
   std::uint64_t lineStart = 0;     // output offset where the current line began
   std::string failureName;         // the file a failure here names; empty: currentFilePath
@@ -60,6 +61,8 @@ void closeChannel(ConverterState& state, int channel);
 // because this runs on the way out, after the failure that matters was shown.
 void closeAllChannels(ConverterState& state) noexcept;
 
+// Both are where an interrupt ends the run (channelAtEnd is asked before
+// every block), and their refills of the Gerber file show its progress.
 bool channelAtEnd(ConverterState& state, int channel);
 // The next byte (0 to 255); reading past the end is failure 62.
 int readChannelByte(ConverterState& state, int channel);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/channels.h"
+#include "app/progress.h"
 
 namespace plotvex {
 
@@ -83,6 +84,7 @@ struct ConverterState {
   KeptFiles keptFiles;
   platform::Console* console = nullptr;
   int screenColumn = 0;
+  Progress progress;
 };
 
 }  // namespace plotvex

@@ -286,6 +286,7 @@ void convertGerberFile(ConverterState& state) {
   openFiles(state);
   askForLayers(state);
   writeLayerLines(state);
+  startProgress(state);
   runBlockLoop(state);
   finishConversion(state);
 }
@@ -352,6 +353,8 @@ int runPlotvex(const std::vector<std::string>& arguments, platform::Console& con
       showLine(state, "STOP in " + end.place);
     }
     status = 1;
+  } catch (const Interrupted& interrupt) {
+    status = interrupt.status;
   }
   // The last screen text ends its line ("Program end" after an unknown
   // primitive), so that a shell prompt after it starts on a line of its own.

@@ -213,6 +213,8 @@ class ColourRecorder final : public platform::Console {
   void tone(int, int) override {}
   platform::LocalTime now() override { return {}; }
   void pause(int) override {}
+  std::int64_t milliseconds() override { return 0; }
+  void showProgress(std::string_view) override {}
   void flush() override {}
   std::string screen;
 };
