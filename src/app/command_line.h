@@ -1,7 +1,9 @@
 // The command line: the file name first, then the layer fields and the switches.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plotvex {
