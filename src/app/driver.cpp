@@ -1,12 +1,13 @@
 // The conversion driver: banner, command line, prompts, names, the run and its closing.
 #include "app/driver.h"
 
-#include <cmath>
 #include <exception>
 #include <new>
 
+#include "app/command_line.h"
 #include "app/error_handler.h"
 #include "app/help_pages.h"
+#include "app/output_names.h"
 #include "core/converter_state.h"
 #include "core/failures.h"
 #include "core/number_reading.h"
@@ -45,11 +46,6 @@ std::string upper(std::string_view text) {
   return s;
 }
 
-// Position (from 1) of word in text without regard to case; 0 when absent.
-int findIgnoringCase(std::string_view text, std::string_view word) {
-  return findText(upper(text), upper(word));
-}
-
 void showBanner(ConverterState& state) {
   setColour(state, Colour::White, Colour::Black);
   clearScreen(state);
@@ -57,7 +53,7 @@ void showBanner(ConverterState& state) {
   showLine(state, "Fahrblenden (WIRE/Leiterbahnen) koennen von Blitzblenden (PADs und VIAs)");
   showLine(state, "getrennt werden.");
   showLine(state, "You can split DRAW (Wire) and FLASH (Pad/Via) aperture in separated Layer.");
-  showLine(state, kVersionText);
+  showLine(state, versionText);
   showLine(state);
   showLine(state, "Als Formen werden generiert :");
   showLine(state, "         RECTANGLE = Rectangle (gefuellt)");
@@ -67,64 +63,13 @@ void showBanner(ConverterState& state) {
   showLine(state, "         MACRO     = File");
   showLine(state);
   setColour(state, Colour::White, Colour::LightRed);
-  showLine(state, kVersionText);
+  showLine(state, versionText);
   setColour(state, Colour::White, Colour::Black);
   showLine(state);
   setColour(state, Colour::BrightWhite);
   showLine(state, "Lesen Sie bitte PLVOREAD.TXT / please read PLVOREAD.TXT");
   setColour(state, Colour::White);
   showLine(state);
-}
-
-std::int16_t layerField(std::string_view field, std::int16_t defaultLayer) {
-  std::int16_t layer = roundToInt16(ReadNumber(field));
-  return layer == 0 ? defaultLayer : layer;
-}
-
-// "BOARD.GBR 16 17 T-# S-0": file, wire field, pad field, switches anywhere.
-void parseCommandLine(ConverterState& state) {
-  const std::string& c = state.commandLine;
-  std::size_t blank = c.find(' ');
-  state.commandLineBlank =
-      blank == std::string::npos ? 0 : roundToInt16(static_cast<double>(blank + 1));
-  if (state.commandLineBlank != 0) {
-    state.showDCodeSummary = roundToInt16(findIgnoringCase(c, "T-#"));
-    int s = findIgnoringCase(c, "S-");
-    state.soundSignals = 0;
-    if (s != 0 && static_cast<std::size_t>(s + 1) < c.size() + 0 &&
-        c[static_cast<std::size_t>(s + 1)] >= '0' && c[static_cast<std::size_t>(s + 1)] <= '9') {
-      state.soundSignals = static_cast<std::int16_t>(c[static_cast<std::size_t>(s + 1)] - '0');
-    }
-    if (state.soundSignals != 0) {
-      tone(state, 1000, 3);
-      state.console->pause(2);
-    }
-    state.gerberFileName = c.substr(0, blank);
-    std::size_t second = c.find(' ', blank + 1);
-    std::string_view rest(c);
-    std::string_view wireField =
-        rest.substr(blank, second == std::string::npos ? std::string::npos : second - blank);
-    std::string_view padField;
-    if (second != std::string::npos) {
-      std::size_t third = c.find(' ', second + 1);
-      padField = rest.substr(second + 1,
-                             third == std::string::npos ? std::string::npos : third - second - 1);
-    }
-    state.wireLayer = layerField(wireField, state.defaultWireLayer);
-    state.padLayer = layerField(padField, static_cast<std::int16_t>(state.defaultWireLayer + 1));
-    setColour(state, Colour::LightBlue, Colour::Black);
-    showLine(state, state.gerberFileName);
-    showLine(state, "Wire layer=" + PlainNumberText(Int(state.wireLayer)));
-    show(state, "Pad  layer=" + PlainNumberText(Int(state.padLayer)));
-    setColour(state, Colour::White, Colour::Black);
-    showLine(state, " ");
-  } else if (!c.empty()) {
-    state.gerberFileName = c;
-    setColour(state, Colour::LightBlue, Colour::Black);
-    show(state, c);
-    setColour(state, Colour::White, Colour::Black);
-    showLine(state, " ");
-  }
 }
 
 std::string_view trimBlanks(std::string_view text) {
@@ -165,8 +110,9 @@ Entry askForGerberFile(ConverterState& state) {
     setColour(state, Colour::Black, Colour::Green);
     show(state, "Path\\Name Gerber-Datei  / Gerber file          =");
     setColour(state, Colour::White, Colour::Black);
-    // Asking again at the end of input could never be answered: end at once.
-    if (!readTypedLine(state, typed, false)) return Entry::EndOfInput;
+    // Asking again at the end of input could never be answered: end at once,
+    // the prompt's line ended like every last line of the screen.
+    if (!readTypedLine(state, typed)) return Entry::EndOfInput;
     if (typedFileName(typed, name)) break;
     showLine(state, "Korrigieren Sie die Eingabe");
   }
@@ -196,30 +142,6 @@ Entry askForGerberFile(ConverterState& state) {
   return Entry::FileName;
 }
 
-// Folders end at the last "/" or "\"; the stem runs to the first "." of the
-// name after it. "C:\GERBER\TOPLAYER.GBR" -> script "C:\GERBER\TOPLAGBR.SCR".
-void buildOutputPaths(ConverterState& state) {
-  const std::string& path = state.gerberFileName;
-  state.currentFilePath = path;
-  std::size_t sep = path.find_last_of("/\\");
-  std::size_t nameStart = sep == std::string::npos ? 0 : sep + 1;
-  state.gerberFolder = path.substr(0, nameStart);
-  std::size_t dot = path.find('.', nameStart);
-  if (dot == std::string::npos) {
-    state.gerberStem = path.substr(nameStart);
-    state.gerberExtension.clear();
-  } else {
-    state.gerberStem = path.substr(nameStart, dot - nameStart);
-    state.gerberExtension = path.substr(dot + 1);
-  }
-  std::string scriptStem = state.gerberStem.size() <= 5
-                               ? state.gerberStem
-                               : state.gerberStem.substr(0, 5) + state.gerberExtension;
-  state.scriptPath = state.gerberFolder + scriptStem + ".SCR";
-  state.docScriptPath = state.gerberFolder + "PLVNOTES.SCR";
-  state.apertureTablePath = state.gerberFolder + state.gerberStem + ".WHL";
-}
-
 void openFiles(ConverterState& state) {
   openForReading(state, kGerberChannel, state.gerberFileName);
   state.currentFilePath = state.scriptPath;
@@ -231,12 +153,13 @@ void openFiles(ConverterState& state) {
     if (platform::sameFile(state.gerberFileName, *output)) raise(Failure::PathFileAccessError);
   }
   openForWriting(state, kScriptFileChannel, state.scriptPath);
-  // Several Gerber files of one folder share the notes: add to them.
-  openForWriting(state, kNotesChannel, state.docScriptPath, true);
+  // Several Gerber files of one folder share the notes: add to them. A
+  // failure on them names PLVNOTES.SCR, not the script.
+  openForWriting(state, kNotesChannel, state.docScriptPath, true, FailureName::ThisFile);
 }
 
-// A typed layer: a comma or text that is not wholly a number is refused;
-// an empty entry is 0. nullopt asks again.
+// A typed layer: a comma or text that is not wholly a number is refused
+// (false asks again); an empty entry is 0. The value comes rounded.
 bool typedLayer(std::string_view typed, double& value) {
   if (contains(typed, ',')) return false;
   std::string_view text = trimBlanks(typed);
@@ -245,7 +168,7 @@ bool typedLayer(std::string_view typed, double& value) {
     return true;
   }
   std::size_t consumed = 0;
-  value = ReadNumber(text, &consumed);
+  value = layerValue(text, &consumed);
   return consumed == text.size();
 }
 
@@ -255,13 +178,9 @@ double askLayer(ConverterState& state, std::string_view prompt) {
   for (;;) {
     show(state, prompt);
     readTypedLine(state, typed);
-    if (typedLayer(typed, value)) return std::nearbyint(value);
+    if (typedLayer(typed, value)) return value;
     showLine(state, "Korrigieren Sie die Eingabe");
   }
-}
-
-bool isLayerNumber(double value) {
-  return value >= 1 && value <= 255;
 }
 
 void askForLayers(ConverterState& state) {
@@ -272,7 +191,7 @@ void askForLayers(ConverterState& state) {
     if (isLayerNumber(wire)) {
       state.wireLayer = static_cast<std::int16_t>(wire);
     } else {
-      state.wireLayer = state.defaultWireLayer;
+      state.wireLayer = defaultWireLayer;
       setColour(state, Colour::LightBlue, Colour::Black);
       show(state, "set default layer (WIRE) on " + PlainNumberText(Int(state.wireLayer)));
       setColour(state, Colour::White, Colour::Black);
@@ -342,6 +261,8 @@ void finishConversion(ConverterState& state) {
   writeScriptTrailer(state);
   if (state.showDCodeSummary != 0) showDCodeSummaryList(state);
   show(state, "Aperture table in file ");
+  // A failure while the table is written names the .WHL file.
+  state.currentFilePath = state.apertureTablePath;
   writeApertureTableFile(state);
   showLine(state);
   showLine(state, "Starten Sie in EAGLE das Script  \u2502 start EAGLE and run the script file:");
@@ -353,14 +274,14 @@ void finishConversion(ConverterState& state) {
   closeChannel(state, state.scriptChannel);
   state.currentFilePath = "*" + std::string(macro_file::kSuffix);
   if (state.macroFilesWritten) {
-    if (int failure = platform::deleteEndingWith(std::string(macro_file::kSuffix)); failure != 0)
-      raisePlatformFailure(failure);
+    const int failure = platform::deleteEndingWith(std::string(macro_file::kSuffix));
+    if (failure != 0) raisePlatformFailure(failure);
   }
   if (state.commandLineBlank == 0) {
     showLine(state, "press any key");
     waitForKey(state);
   }
-  if (state.soundSignals != 0) tone(state, 1450, 2);
+  if (state.soundSignals != 0) tone(state, kEndToneHz, kEndToneTicks);
 }
 
 void convertGerberFile(ConverterState& state) {
@@ -368,6 +289,7 @@ void convertGerberFile(ConverterState& state) {
   openFiles(state);
   askForLayers(state);
   writeLayerLines(state);
+  startProgress(state);
   runBlockLoop(state);
   finishConversion(state);
 }
@@ -411,16 +333,6 @@ int runConversion(ConverterState& state) {
   }
 }
 
-std::string joinArguments(const std::vector<std::string>& arguments) {
-  std::string line;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (i > 0) line += ' ';
-    line += arguments[i];
-  }
-  std::size_t first = line.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : line.substr(first);
-}
-
 }  // namespace
 
 int runPlotvex(const std::vector<std::string>& arguments, platform::Console& console) {
@@ -431,13 +343,13 @@ int runPlotvex(const std::vector<std::string>& arguments, platform::Console& con
   }
   ConverterState state;
   if (arguments.size() == 1 && arguments[0] == "--version") {
-    console.write(kVersionText);
+    console.write(versionText);
     console.write("\n");
     console.flush();
     return 0;
   }
   state.console = &console;
-  state.commandLine = joinArguments(arguments);
+  takeArguments(state, arguments);
   int status = 1;
   try {
     status = runConversion(state);
@@ -447,12 +359,18 @@ int runPlotvex(const std::vector<std::string>& arguments, platform::Console& con
       showLine(state, "STOP in " + end.place);
     }
     status = 1;
+  } catch (const Interrupted& interrupt) {
+    status = interrupt.status;
   }
+  // The last screen text ends its line ("Program end" after an unknown
+  // primitive), so that a shell prompt after it starts on a line of its own.
+  newLineIfOpen(state);
   closeAllChannels(state);
   // The macro files live only for the run: a file left by an end or a stop
   // would be drawn by a later run that flashes its D-code without defining it.
-  if (status != 0 && state.macroFilesWritten)
+  if (status != 0 && state.macroFilesWritten) {
     platform::deleteEndingWith(std::string(macro_file::kSuffix));
+  }
   console.flush();
   return status;
 }

@@ -8,6 +8,7 @@
 
 #include "core/aperture_table.h"
 #include "core/channels.h"
+#include "core/progress.h"
 
 namespace plotvex {
 
@@ -16,20 +17,21 @@ class Console;
 }
 
 // The version line of the banner, the G04 comment lines and the .WHL file.
-inline constexpr std::string_view kVersionText = "Version PLOTVEX 1.6.0";
+inline constexpr std::string_view versionText = "Version PLOTVEX 1.6.0";
 
 struct ConverterState {
   // Driver
-  std::string commandLine;  // the arguments joined by blanks, leading blanks dropped
+  std::string commandLine;             // the arguments joined by blanks, leading blanks dropped
+  std::size_t commandLineNameEnd = 0;  // characters of commandLine that are the file name
   std::string gerberFileName;
-  // Two jobs: the file the error handler names after a file failure, and
-  // the file the "# File " line of a G04 comment names (the script, once the
-  // files are open). A macro capture names its file only while opening it.
+  // Two jobs: the file the error handler names after a file failure (a
+  // channel that names its own file, such as the notes, sets it as it fails),
+  // and the file the "# File " line of a G04 comment names: the script, once
+  // the files are open. A macro capture names its file only while opening it.
   std::string currentFilePath;
   std::string gerberFolder, gerberStem, gerberExtension;
   std::string scriptPath, apertureTablePath, docScriptPath;
   std::int16_t wireLayer = 0, padLayer = 0;
-  std::int16_t defaultWireLayer = 101;
   std::int16_t showDCodeSummary = 0;
   std::int16_t soundSignals = 0;
   std::int16_t commandLineBlank = 0;
@@ -68,6 +70,7 @@ struct ConverterState {
   KeptFiles keptFiles;
   platform::Console* console = nullptr;
   int screenColumn = 0;
+  Progress progress;
 };
 
 }  // namespace plotvex

@@ -76,7 +76,7 @@ const std::string& readBlock(ConverterState& state) {
 namespace {
 
 // An undefined D-code has the size -1; any size of a defined one is above this.
-constexpr float kUndefinedSizeBelow = -0.2f;
+constexpr float altChannelThreshold = -0.2f;
 
 void selectAperture(ConverterState& state, std::int16_t d) {
   const float shape = apertureCell(state.apertures, d, kShapeColumn);
@@ -111,10 +111,7 @@ void selectAperture(ConverterState& state, std::int16_t d) {
   } else {
     scriptOut(state).picture("; wIRe #######.#####", {Single(scriptWidth)}).end();
   }
-  scriptOut(state)
-      .picture(" (#######.##### ", {Single(state.currentX * state.outputScale)})
-      .picture("#######.#####)", {Single(state.currentY * state.outputScale)})
-      .end();
+  writeSelectionPoint(state);
   if (state.currentShape == shape::kMacro) {
     macro_file::assignFileNameOf(state.macroFileName, d);
     return;
@@ -126,7 +123,7 @@ void selectAperture(ConverterState& state, std::int16_t d) {
   // selection goes to a channel that was never opened, and the first line
   // written there ends the run with 52 "Bad file number".
   state.scriptChannel =
-      state.apertureWidth < kUndefinedSizeBelow ? kUnopenedChannel : kScriptFileChannel;
+      state.apertureWidth < altChannelThreshold ? kUnopenedChannel : kScriptFileChannel;
 }
 
 // "D11*" selects aperture 11; "D03*" flashes at the current point.

@@ -22,7 +22,7 @@ constexpr double kPolygonRadiusFactor = 1.0823415334;
 // Pi as the program has always taken it, one single-precision step above the true value.
 constexpr double kPi = 3.1415929794311523;
 // The polygon's first vertex lies this many degrees past its rotation.
-constexpr double kPolygonAngleOffset = 22.5;
+constexpr double angleOffset = 22.5;
 
 // The fields of one primitive after its number, read and converted in order.
 template <std::size_t N>
@@ -177,9 +177,9 @@ void writePolygonVertices(ConverterState& state, int vertexCount, double radius,
     writeValue(state, x);
     writeValue(state, y);
   };
-  for (int i = 1; i <= vertexCount; ++i) writeVertex(i * step + rotation + kPolygonAngleOffset);
+  for (int i = 1; i <= vertexCount; ++i) writeVertex(i * step + rotation + angleOffset);
   // The closing vertex repeats the first, so the wire polygon is closed.
-  writeVertex(rotation + step + kPolygonAngleOffset);
+  writeVertex(rotation + step + angleOffset);
 }
 
 void captureMacro(ConverterState& state, const std::string& macroName,

@@ -162,13 +162,16 @@ int main(int argc, char** argv) {
   const bool hasInput = fs::exists(caseDir / "input");
   if (hasInput) typed = readFile(caseDir / "input");
   std::vector<std::string> commandLine = readArguments(caseDir / "args");
+  std::vector<int> closed;
+  for (const std::string& stream : readArguments(caseDir / "closed"))
+    closed.push_back(std::stoi(stream));
   std::string executable = program;
   if (!launcher.empty()) {
     commandLine.insert(commandLine.begin(), program);
     executable = launcher;
   }
-  RunResult run =
-      runProgram(executable, commandLine, scratch, hasInput ? &typed : nullptr, kTimeLimitSeconds);
+  RunResult run = runProgram(executable, commandLine, scratch, hasInput ? &typed : nullptr,
+                             kTimeLimitSeconds, closed);
   if (run.timedOut) {
     std::cout << "the program did not end within " << kTimeLimitSeconds << " s\n";
     return 1;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "core/converter_state.h"
 #include "platform/console.h"
 
@@ -21,6 +25,8 @@ class ClockConsole final : public platform::Console {
   void tone(int, int) override {}
   platform::LocalTime now() override { return time_; }
   void pause(int) override {}
+  std::int64_t milliseconds() override { return 0; }
+  void showProgress(std::string_view) override {}
   void flush() override {}
 
  private:
