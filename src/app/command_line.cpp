@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/typed_entries.h"
 #include "core/converter_state.h"
 #include "core/number_reading.h"
 #include "core/number_text.h"
@@ -13,13 +14,6 @@
 namespace plotvex {
 
 namespace {
-
-std::string upper(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 // Position (from 1) of word in text without regard to case; 0 when absent.
 int findIgnoringCase(std::string_view text, std::string_view word) {

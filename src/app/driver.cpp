@@ -8,6 +8,7 @@
 #include "app/error_handler.h"
 #include "app/help_pages.h"
 #include "app/output_names.h"
+#include "app/typed_entries.h"
 #include "core/converter_state.h"
 #include "core/failures.h"
 #include "core/number_reading.h"
@@ -39,13 +40,6 @@ constexpr std::string_view kUsage =
     "  plotvex --help | -h    this text\n"
     "  plotvex --version      the version line\n";
 
-std::string upper(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 void showBanner(ConverterState& state) {
   setColour(state, Colour::White, Colour::Black);
   clearScreen(state);
@@ -70,32 +64,6 @@ void showBanner(ConverterState& state) {
   showLine(state, "Lesen Sie bitte PLVOREAD.TXT / please read PLVOREAD.TXT");
   setColour(state, Colour::White);
   showLine(state);
-}
-
-std::string_view trimBlanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
-// A typed name: blanks around it dropped, a name in double quotes may hold a
-// comma; a comma outside quotes is refused (false).
-bool typedFileName(std::string_view typed, std::string& name) {
-  std::string_view text = trimBlanks(typed);
-  if (!text.empty() && text.front() == '"') {
-    std::size_t close = text.find('"', 1);
-    if (close == std::string_view::npos) {
-      name = text.substr(1);
-      return true;
-    }
-    if (!trimBlanks(text.substr(close + 1)).empty()) return false;
-    name = text.substr(1, close - 1);
-    return true;
-  }
-  if (contains(text, ',')) return false;
-  name = text;
-  return true;
 }
 
 enum class Entry { FileName, Help, Dir, EndOfInput };
@@ -158,20 +126,6 @@ void openFiles(ConverterState& state) {
   openForWriting(state, kNotesChannel, state.docScriptPath, true, FailureName::ThisFile);
 }
 
-// A typed layer: a comma or text that is not wholly a number is refused
-// (false asks again); an empty entry is 0. The value comes rounded.
-bool typedLayer(std::string_view typed, double& value) {
-  if (contains(typed, ',')) return false;
-  std::string_view text = trimBlanks(typed);
-  if (text.empty()) {
-    value = 0;
-    return true;
-  }
-  std::size_t consumed = 0;
-  value = layerValue(text, &consumed);
-  return consumed == text.size();
-}
-
 double askLayer(ConverterState& state, std::string_view prompt) {
   std::string typed;
   double value = 0;
@@ -213,21 +167,14 @@ void askForLayers(ConverterState& state) {
   }
 }
 
-// The layer name goes into a script command: nothing in it may end that
-// command or start another, so blanks, ";", "'", control characters and
-// bytes above 127 become "_".
-std::string layerName(const ConverterState& state, std::int16_t layer) {
-  std::string name = state.gerberExtension + NumberString(Int(layer)).substr(1);
-  for (char& c : name) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u <= ' ' || u >= 127 || c == ';' || c == '\'') c = '_';
-  }
-  return name;
-}
-
 // "LAYER  101 GBR101;"
 void writeLayerLine(ConverterState& state, std::int16_t layer) {
-  scriptOut(state).text("LAYER ").plain(Int(layer)).text(layerName(state, layer)).text(";").end();
+  scriptOut(state)
+      .text("LAYER ")
+      .plain(Int(layer))
+      .text(layerName(state.gerberExtension, layer))
+      .text(";")
+      .end();
 }
 
 void writeLayerLines(ConverterState& state) {
