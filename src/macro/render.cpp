@@ -1,4 +1,8 @@
 // Drawing a macro flash from its macro file, record by record.
+//
+// The command words keep the letter case they have always had ("Circ",
+// "RECt", ";CHa WIDTH"): the editor reads any case, and every script stays
+// byte for byte the script it was.
 #include "macro/render.h"
 
 #include "core/converter_state.h"
@@ -218,28 +222,30 @@ void drawVectorLine(Flash& f, bool withLabel) {
   }
 }
 
-// The box of "21,1,w,h,0,0,rot*" as captured: centre -/+ width and height.
-// A rotation above 90 degrees exchanges width and height.
+// The box of "21,1,w,h,0,0,rot*" as captured: its low corner, the centre
+// minus width and height, and its high corner, the centre plus them. Only
+// the size of the low corner counts. A rotation above 90 degrees exchanges
+// width and height.
 void drawCenterLine(Flash& f) {
   f.file.single();  // exposure
-  float b1 = f.file.single();
-  float b2 = f.file.single();
-  const float b3 = f.file.single();
-  const float b4 = f.file.single();
+  float lowX = f.file.single();
+  float lowY = f.file.single();
+  const float highX = f.file.single();
+  const float highY = f.file.single();
   const float rotation = f.file.single();
-  if (b2 < 0) b2 = -b2;
-  if (b1 < 0) b1 = -b1;
+  if (lowY < 0) lowY = -lowY;
+  if (lowX < 0) lowX = -lowX;
   float x1, y1, x2, y2;
   if (rotation > 90) {
-    x1 = f.x - b4 + b2 / 2;
-    y1 = f.y - b3 + b1 / 2;
-    x2 = f.x + b4 - b2 / 2;
-    y2 = f.y + b3 - b1 / 2;
+    x1 = f.x - highY + lowY / 2;
+    y1 = f.y - highX + lowX / 2;
+    x2 = f.x + highY - lowY / 2;
+    y2 = f.y + highX - lowX / 2;
   } else {
-    x1 = f.x - b3 + b1 / 2;
-    y1 = f.y - b4 + b2 / 2;
-    x2 = f.x + b3 - b1 / 2;
-    y2 = f.y + b4 - b2 / 2;
+    x1 = f.x - highX + lowX / 2;
+    y1 = f.y - highY + lowY / 2;
+    x2 = f.x + highX - lowX / 2;
+    y2 = f.y + highY - lowY / 2;
   }
   scriptOut(f.state).text("# Line center 21").end();
   writeLabelLine(f);
