@@ -116,7 +116,12 @@ void writeLabelLine(Flash& f) {
       .end();
 }
 
-// Exposure 1 is a filled circle, 0 an outline, 2 a filled circle with a note;
+// The exposure of a circle record: 1 a filled circle, 0 an outline, 2 a
+// filled circle with a note; any other draws nothing.
+constexpr float kExposureFilled = 1;
+constexpr float kExposureOutline = 0;
+constexpr float kExposureReversed = 2;
+
 // "Circ 0 (cx cy) (cx+r cy)" names the centre and a point on the rim.
 void drawCircle(Flash& f) {
   const float exposure = f.file.single();
@@ -128,9 +133,9 @@ void drawCircle(Flash& f) {
   constexpr std::string_view filled =
       "Circ 0 (#######.##### #######.#####) (#######.##### #######.#####);";
   Out out = scriptOut(f.state);
-  if (exposure == 1) {
+  if (exposure == kExposureFilled) {
     out.picture(filled, {cx, cy, px, cy}).end();
-  } else if (exposure == 0) {
+  } else if (exposure == kExposureOutline) {
     // The outline width 0.01 is a width in file units like every other one:
     // "Circ 0.01" in a millimetre script, "Circ 10" in a mil script.
     out.text("# Circle 1").end();
@@ -143,7 +148,7 @@ void drawCircle(Flash& f) {
     }
     out.picture(" (#######.##### #######.#####) (#######.##### #######.#####);", {cx, cy, px, cy})
         .end();
-  } else if (exposure == 2) {
+  } else if (exposure == kExposureReversed) {
     out.text("# Circle reverse Exposure =").plain(Single(exposure)).end();
     out.picture(filled, {cx, cy, px, cy}).end();
   } else {
