@@ -1,0 +1,2 @@
+// The arithmetic of aperture macros: expressions over $n variables.
+namespace plotvex::exact {}

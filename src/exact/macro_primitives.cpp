@@ -1,0 +1,2 @@
+// The primitives of aperture macros as shapes.
+namespace plotvex::exact {}
