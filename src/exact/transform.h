@@ -24,4 +24,11 @@ Shape transformed(const Shape& shape, const Transform& t);
 // The transform that applies `first` and then `second`.
 Transform combined(const Transform& first, const Transform& second);
 
+// `p` turned counter-clockwise about the origin; quarter turns are exact, so
+// (1, 0) turned by 90 is (0, 1), not (6e-17, 1).
+Point rotated(Point p, double degrees);
+
+// An angle of a box, obround or pen brought into [0, 360): -90 is 270.
+double normalisedDegrees(double degrees);
+
 }  // namespace plotvex::exact
