@@ -141,8 +141,9 @@ void outline(Values v, Shapes& out, Problems& problems) {
   const Point last = corners.back();
   if (std::hypot(last.x - first.x, last.y - first.y) > kClosingTolerance) {
     problems.push_back("outline does not end where it starts; closed");
+  } else {
+    corners.pop_back();  // the closing segment goes back to the start exactly
   }
-  corners.pop_back();
   Area area;
   area.contours.push_back(closedPath(corners));
   add(out, area, polarity, rotationAt(v, 2 + 2 * points));
@@ -335,10 +336,23 @@ void appendPrimitiveShapes(int code, std::span<const double> values, std::vector
                        std::to_string(values.size()) + "; left out");
     return;
   }
+  const std::size_t before = out.size();
   rule->shapes(values, out, problems);
+  for (std::size_t i = before; i < out.size(); ++i) {
+    if (!isFinite(out[i].shape)) {
+      out.resize(before);
+      problems.push_back(std::string(rule->name) + " lies out of range; left out");
+      return;
+    }
+  }
 }
 
 std::string numberText(double value) {
+  // Whole numbers as integers: "1000000000 vertices", not "1e+09 vertices".
+  constexpr double kLargestWritten = 1e15;
+  if (value == std::floor(value) && std::abs(value) < kLargestWritten) {
+    return std::to_string(static_cast<long long>(value));
+  }
   std::array<char, 32> text{};
   const auto r = std::to_chars(text.data(), text.data() + text.size(), value);
   return std::string(text.data(), r.ptr);

@@ -77,7 +77,42 @@ Shape place(const Stroke& s, const Transform& t) {
   return out;
 }
 
+bool finite(Point p) {
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+bool finite(const Path& path) {
+  if (!finite(path.start)) return false;
+  for (const Segment& s : path.segments) {
+    if (!finite(s.to) || !finite(s.centre) || !std::isfinite(s.sweepDegrees)) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool isFinite(const Shape& shape) {
+  if (const auto* d = std::get_if<Disc>(&shape)) {
+    return finite(d->centre) && std::isfinite(d->diameter);
+  }
+  if (const auto* r = std::get_if<Ring>(&shape)) {
+    return finite(r->centre) && std::isfinite(r->outerDiameter) && std::isfinite(r->innerDiameter);
+  }
+  if (const auto* b = std::get_if<Box>(&shape)) {
+    return finite(b->centre) && std::isfinite(b->width) && std::isfinite(b->height);
+  }
+  if (const auto* o = std::get_if<Obround>(&shape)) {
+    return finite(o->centre) && std::isfinite(o->width) && std::isfinite(o->height);
+  }
+  if (const auto* a = std::get_if<Area>(&shape)) {
+    for (const Path& contour : a->contours) {
+      if (!finite(contour)) return false;
+    }
+    return true;
+  }
+  const Stroke& s = std::get<Stroke>(shape);
+  return finite(s.path) && std::isfinite(s.pen.width) && std::isfinite(s.pen.height);
+}
 
 double normalisedDegrees(double degrees) {
   if (!std::isfinite(degrees)) return 0;

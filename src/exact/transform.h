@@ -28,6 +28,10 @@ Transform combined(const Transform& first, const Transform& second);
 // (1, 0) turned by 90 is (0, 1), not (6e-17, 1).
 Point rotated(Point p, double degrees);
 
+// Whether every number of the shape is finite: parameters near the largest
+// double ("1,1,1,1e308,1e308,30") can overflow while a shape is placed.
+bool isFinite(const Shape& shape);
+
 // An angle of a box, obround or pen brought into [0, 360): -90 is 270.
 double normalisedDegrees(double degrees);
 
