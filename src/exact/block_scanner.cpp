@@ -1,0 +1,130 @@
+// Splitting Gerber bytes into data blocks and extended commands, across pieces, with line numbers.
+#include "exact/block_scanner.h"
+
+#include <cstddef>
+#include <string>
+
+namespace plotvex::exact {
+
+namespace {
+
+// A data block is a few dozen bytes; a longer one is no Gerber. An extended
+// command holds a whole macro, whose outline may have thousands of points.
+constexpr std::size_t longestDataBlock = 64 * 1024;
+constexpr std::size_t longestExtendedCommand = 4 * 1024 * 1024;
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// NUL, the DOS end-of-file mark 0x1A and other control bytes carry nothing.
+bool isControl(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u < 0x20 && c != '\t') || u == 0x7F;
+}
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::string shownBlock(std::string_view text) {
+  constexpr std::size_t longestShown = 60;
+  std::string shown;
+  for (const char c : text.substr(0, longestShown)) {
+    const auto u = static_cast<unsigned char>(c);
+    shown.push_back(u >= 0x20 && u < 0x7F ? c : '?');
+  }
+  if (text.size() > longestShown) shown += "...";
+  return shown;
+}
+
+void BlockScanner::countLineEnd(char c) {
+  // CR LF is one line end, and so are a lone CR and a lone LF.
+  if (c == '\n' && previousWasCr_) {
+    previousWasCr_ = false;
+    return;
+  }
+  ++lineEnds_;
+  previousWasCr_ = c == '\r';
+  lineHasBytes_ = false;
+}
+
+void BlockScanner::keep(char c, const ScanWarner& warn) {
+  if (overflowed_ || isControl(c)) return;
+  if (text_.empty()) {
+    // A data block begins at its first visible byte; "   X100*" is line 1's.
+    if (!inExtended_ && isBlank(c)) return;
+    if (!inExtended_) blockLine_ = lineEnds_ + 1;
+  }
+  const std::size_t limit = inExtended_ ? longestExtendedCommand : longestDataBlock;
+  if (text_.size() >= limit) {
+    warn(blockLine_, inExtended_ ? "extended command longer than 4 MiB skipped"
+                                 : "block longer than 64 KiB without \"*\" skipped");
+    overflowed_ = true;
+    text_.clear();
+    return;
+  }
+  text_.push_back(c);
+}
+
+bool BlockScanner::close(ScannedBlock::Kind kind, const BlockTaker& take) {
+  const bool skipped = overflowed_;
+  overflowed_ = false;
+  const std::string_view text = withoutTrailingBlanks(text_);
+  bool goOn = true;
+  // A lone "*" between blocks, or "%%", is an empty block that says nothing.
+  if (!skipped && !text.empty()) goOn = take(ScannedBlock{kind, text, blockLine_});
+  text_.clear();
+  return goOn;
+}
+
+bool BlockScanner::feed(std::string_view bytes, const BlockTaker& take, const ScanWarner& warn) {
+  for (const char c : bytes) {
+    if (c == '\r' || c == '\n') {
+      countLineEnd(c);
+      continue;
+    }
+    previousWasCr_ = false;
+    lineHasBytes_ = true;
+    if (inExtended_) {
+      if (c == '%') {
+        inExtended_ = false;
+        if (!close(ScannedBlock::Kind::extended, take)) return false;
+      } else {
+        keep(c, warn);
+      }
+    } else if (c == '*') {
+      if (!close(ScannedBlock::Kind::data, take)) return false;
+    } else if (c == '%') {
+      if (!withoutTrailingBlanks(text_).empty() && !overflowed_) {
+        warn(blockLine_, "block \"" + shownBlock(text_) + "\" without \"*\" skipped");
+      }
+      text_.clear();
+      overflowed_ = false;
+      inExtended_ = true;
+      blockLine_ = lineEnds_ + 1;
+    } else {
+      keep(c, warn);
+    }
+  }
+  return true;
+}
+
+void BlockScanner::finish(const ScanWarner& warn) {
+  const std::string_view text = withoutTrailingBlanks(text_);
+  if (inExtended_) {
+    warn(blockLine_, "extended command \"%" + shownBlock(text) +
+                         "\" without its closing \"%\" at the end of the file skipped");
+  } else if (!text.empty() && !overflowed_) {
+    warn(blockLine_,
+         "block \"" + shownBlock(text) + "\" without \"*\" at the end of the file skipped");
+  }
+  text_.clear();
+  inExtended_ = false;
+  overflowed_ = false;
+}
+
+}  // namespace plotvex::exact
