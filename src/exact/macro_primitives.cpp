@@ -208,8 +208,9 @@ void moire(Values v, Shapes& out, Problems& problems) {
     count = std::min(count, kMostMoireRings);
     for (long long i = 0; i < count; ++i) {
       const double ringOuter = outer - step * static_cast<double>(i);
-      if (ringOuter <= 0) break;
       const double ringInner = ringOuter - 2 * thickness;
+      // A thickness lost in rounding ("6,0,0,1e300,1e-300,...") leaves no ring.
+      if (ringOuter <= 0 || ringInner >= ringOuter) break;
       if (ringInner > 0) {
         add(out, Ring{centre, ringOuter, ringInner}, Polarity::dark, rotation);
       } else {
