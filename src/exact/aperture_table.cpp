@@ -24,12 +24,18 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-// "0.5X0.2" -> {0.5, 0.2}; lower-case "x" separates too.
-std::optional<std::vector<double>> parameterList(std::string_view text) {
+// "0.5X0.2" -> {0.5, 0.2}; lower-case "x" separates too. "0.1X", a
+// separator with nothing after it, ends the list and sets `dangling`.
+std::optional<std::vector<double>> parameterList(std::string_view text, bool& dangling) {
   std::vector<double> values;
   while (true) {
     const std::size_t cut = text.find_first_of("Xx");
-    const auto value = parseDecimal(trimmed(text.substr(0, cut)));
+    const std::string_view field = trimmed(text.substr(0, cut));
+    if (field.empty() && cut == std::string_view::npos && !values.empty()) {
+      dangling = true;
+      return values;
+    }
+    const auto value = parseDecimal(field);
     if (!value) return std::nullopt;
     values.push_back(*value);
     if (cut == std::string_view::npos) return values;
@@ -106,14 +112,23 @@ std::unique_ptr<Aperture> defineAperture(std::string_view text, const ApertureTa
     return nullptr;
   }
   if (comma != std::string_view::npos) {
-    auto parameters = parameterList(text.substr(comma + 1));
+    bool dangling = false;
+    auto parameters = parameterList(text.substr(comma + 1), dangling);
     if (!parameters) {
       warnings.push_back("aperture definition with a bad number " + shown + " skipped");
       return nullptr;
     }
+    if (dangling)
+      warnings.push_back("aperture definition ending in \"X\" " + shown + " read without it");
     aperture->info.parameters = std::move(*parameters);
   }
   const char letter = standardLetter(name, table);
+  // "%ADD074R,0.035*%": old writers give a square one size.
+  if ((letter == 'R' || letter == 'O') && aperture->info.parameters.size() == 1) {
+    aperture->info.parameters.push_back(aperture->info.parameters[0]);
+    warnings.push_back("aperture definition with one size " + shown + " read as " +
+                       (letter == 'R' ? "a square" : "a circle"));
+  }
   aperture->info.shape = letter ? std::string(1, letter) : std::string(name);
   std::vector<MacroShape> shapes;
   if (letter) {

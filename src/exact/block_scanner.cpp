@@ -23,6 +23,15 @@ bool isControl(char c) {
   return (u < 0x20 && c != '\t') || u == 0x7F;
 }
 
+// "G04 ..." or "G4 ...", the text of a comment block so far.
+bool isComment(std::string_view text) {
+  if (text.size() < 2 || (text[0] != 'G' && text[0] != 'g')) return false;
+  std::size_t at = 1;
+  while (at < text.size() && text[at] == '0') ++at;
+  return at < text.size() && text[at] == '4' &&
+         (at + 1 == text.size() || text[at + 1] < '0' || text[at + 1] > '9');
+}
+
 std::string_view withoutTrailingBlanks(std::string_view text) {
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   return text;
@@ -98,6 +107,9 @@ bool BlockScanner::feed(std::string_view bytes, const BlockTaker& take, const Sc
       }
     } else if (c == '*') {
       if (!close(ScannedBlock::Kind::data, take)) return false;
+    } else if (c == '%' && isComment(text_)) {
+      // "G04 #@! %TF.Part,Single*": a comment may quote an extended command.
+      keep(c, warn);
     } else if (c == '%') {
       if (!withoutTrailingBlanks(text_).empty() && !overflowed_) {
         warn(blockLine_, "block \"" + shownBlock(text_) + "\" without \"*\" skipped");

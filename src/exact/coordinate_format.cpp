@@ -18,8 +18,8 @@ constexpr double millimetresPerInch = 25.4;
 constexpr double largestValue = 1e9;
 // 18 digits still fit a 64-bit integer exactly.
 constexpr std::size_t mostDigits = 18;
-// A format field of more digits than this cannot be meant.
-constexpr int mostFormatDigits = 9;
+// "%FSLAX66Y66*%" has 12 digits; more than a 64-bit integer holds cannot be meant.
+constexpr int mostFormatDigits = 18;
 
 constexpr std::array<double, 2 * mostDigits + 1> powersOfTen = [] {
   std::array<double, 2 * mostDigits + 1> powers{};

@@ -64,7 +64,14 @@ void closeContour(ReaderState& state, std::uint64_t line) {
     Point& end = contour.segments.back().to;
     const double gap = std::hypot(end.x - contour.start.x, end.y - contour.start.y);
     if (gap > closingSlack) {
-      warn(state, line, "region contour that does not end where it starts closed with a line");
+      // Some writers leave out the closing segment of every contour: one
+      // warning says so for the whole file.
+      if (!state.openContourWarned) {
+        state.openContourWarned = true;
+        warn(state, line,
+             "region contour that does not end where it starts closed with a line (and all "
+             "later ones)");
+      }
       contour.segments.push_back(Segment{contour.start, 0, {}});
     } else {
       end = contour.start;

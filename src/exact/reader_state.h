@@ -81,6 +81,7 @@ struct ReaderState {
 
   StrokeRun stroke;
   RegionRun region;
+  bool openContourWarned = false;
   std::vector<OpenBlock> openBlocks;
 };
 
