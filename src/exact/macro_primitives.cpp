@@ -28,6 +28,8 @@ constexpr double kClosingTolerance = 1e-9;
 constexpr long long kMostMoireRings = 1000;
 // Parameters that ask for more outline corners than this are surely wrong.
 constexpr long long kMostOutlineVertices = 1000000;
+// A count is read as a whole number up to here ("1e300 rings" is no count).
+constexpr long long kLargestCount = 1000000000000000;
 
 Transform aboutOrigin(double degrees) {
   Transform t;
@@ -192,7 +194,7 @@ void moire(Values v, Shapes& out, Problems& problems) {
       !notNegative(hairLength, "cross hair length", problems)) {
     return;
   }
-  const std::optional<long long> rings = wholeNumber(v[5], 0, kMostMoireRings * kMostMoireRings);
+  const std::optional<long long> rings = wholeNumber(v[5], 0, kLargestCount);
   if (!rings) {
     problems.push_back("moire of " + numberText(v[5]) + " rings; left out");
     return;

@@ -197,6 +197,20 @@ TEST(ApertureMacroTest, MoireIsRingsInwardsAndACrossHair) {
   expectNear(std::get<Box>(turned.shapes[3].shape).centre, {0, 1});
 }
 
+TEST(ApertureMacroTest, MoireOfMoreRingsThanCanBeDrawnStopsAtTheLimit) {
+  // 5000 rings of 0.0001 would fit in a diameter of 1.
+  const Expansion many = expand("6,0,0,1,0.0001,0,1000000,0,0,0*");
+  EXPECT_EQ(many.shapes.size(), 1000u);
+  ASSERT_EQ(many.warnings.size(), 1u);
+  EXPECT_EQ(many.warnings[0],
+            "macro statement \"6,0,0,1,0.0001,0,1000000,0,0,0\": moire of 1000000 rings; drawn "
+            "with 1000");
+  // Asking for a million rings where three fit is no fault.
+  const Expansion few = expand("6,0,0,1,0.1,0.1,1000000,0,0,0*");
+  EXPECT_EQ(few.shapes.size(), 3u);
+  EXPECT_TRUE(few.warnings.empty());
+}
+
 // The first sector of "7,0,0,1,0.6,0.2,0": outer radius 0.5, inner 0.3, half gap 0.1.
 TEST(ApertureMacroTest, ThermalIsFourSectorsWithArcsOnBothCircles) {
   const Expansion e = expand("7,0,0,1,0.6,0.2,0*");
