@@ -1,5 +1,4 @@
-// Aperture macros: each primitive's shapes worked out by hand, variables, exposure, blanks and comments.
-// statements.
+// Aperture macros: each primitive's shapes worked out by hand, variables, exposure, comments.
 #include "exact/aperture_macro.h"
 
 #include <gtest/gtest.h>
