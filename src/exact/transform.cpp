@@ -27,15 +27,55 @@ double scaledSize(double size, const Transform& t) {
   return size * std::abs(t.scale);
 }
 
-Path transformedPath(const Path& path, const Transform& t) {
+// A rotation as its cosine and sine, exact for quarter turns: (1, 0) turned
+// by 90 is (0, 1), not (6e-17, 1).
+struct Turn {
+  double cosine = 1;
+  double sine = 0;
+};
+
+Turn turnOf(double degrees) {
+  const double turn = normalisedDegrees(degrees);
+  const double quarters = turn / kQuarterTurn;
+  if (quarters == std::floor(quarters)) {
+    constexpr Turn kQuarters[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    return kQuarters[static_cast<int>(quarters)];
+  }
+  const double radians = turn * std::numbers::pi / kHalfTurn;
+  return {std::cos(radians), std::sin(radians)};
+}
+
+// Adding 0 turns the -0 of "-0 * 1" into 0, which a script shows as "0".
+Point turnedBy(Point p, Turn t) {
+  return {p.x * t.cosine - p.y * t.sine + 0.0, p.x * t.sine + p.y * t.cosine + 0.0};
+}
+
+// One transform with its rotation worked out once for all the points of a shape.
+class Placer {
+ public:
+  explicit Placer(const Transform& t) : t_(t), turn_(turnOf(t.rotationDegrees)) {}
+
+  Point operator()(Point p) const {
+    if (t_.mirrorX) p.x = -p.x;
+    if (t_.mirrorY) p.y = -p.y;
+    p = turnedBy(p, turn_);
+    return {p.x * t_.scale + t_.offset.x, p.y * t_.scale + t_.offset.y};
+  }
+
+ private:
+  const Transform& t_;
+  Turn turn_;
+};
+
+Path transformedPath(const Path& path, const Transform& t, const Placer& point) {
   Path out;
-  out.start = transformed(path.start, t);
+  out.start = point(path.start);
   out.segments.reserve(path.segments.size());
   for (const Segment& s : path.segments) {
     Segment placed;
-    placed.to = transformed(s.to, t);
+    placed.to = point(s.to);
     placed.sweepDegrees = reversesTurning(t) ? -s.sweepDegrees : s.sweepDegrees;
-    if (s.sweepDegrees != 0) placed.centre = transformed(s.centre, t);
+    if (s.sweepDegrees != 0) placed.centre = point(s.centre);
     out.segments.push_back(placed);
   }
   return out;
@@ -61,15 +101,16 @@ Shape place(const Obround& o, const Transform& t) {
 }
 
 Shape place(const Area& a, const Transform& t) {
+  const Placer point(t);
   Area out;
   out.contours.reserve(a.contours.size());
-  for (const Path& contour : a.contours) out.contours.push_back(transformedPath(contour, t));
+  for (const Path& contour : a.contours) out.contours.push_back(transformedPath(contour, t, point));
   return out;
 }
 
 Shape place(const Stroke& s, const Transform& t) {
   Stroke out;
-  out.path = transformedPath(s.path, t);
+  out.path = transformedPath(s.path, t, Placer(t));
   out.pen = s.pen;
   out.pen.width = scaledSize(s.pen.width, t);
   out.pen.height = scaledSize(s.pen.height, t);
@@ -124,31 +165,11 @@ double normalisedDegrees(double degrees) {
 }
 
 Point rotated(Point p, double degrees) {
-  const double turn = normalisedDegrees(degrees);
-  const double quarters = turn / kQuarterTurn;
-  if (quarters == std::floor(quarters)) {
-    switch (static_cast<int>(quarters)) {
-      case 0:
-        return p;
-      case 1:
-        return {-p.y, p.x};
-      case 2:
-        return {-p.x, -p.y};
-      default:
-        return {p.y, -p.x};
-    }
-  }
-  const double radians = turn * std::numbers::pi / kHalfTurn;
-  const double c = std::cos(radians);
-  const double s = std::sin(radians);
-  return {p.x * c - p.y * s, p.x * s + p.y * c};
+  return turnedBy(p, turnOf(degrees));
 }
 
 Point transformed(Point p, const Transform& t) {
-  if (t.mirrorX) p.x = -p.x;
-  if (t.mirrorY) p.y = -p.y;
-  p = rotated(p, t.rotationDegrees);
-  return {p.x * t.scale + t.offset.x, p.y * t.scale + t.offset.y};
+  return Placer(t)(p);
 }
 
 Shape transformed(const Shape& shape, const Transform& t) {

@@ -63,6 +63,13 @@ TEST(TransformTest, QuarterTurnsAreExact) {
   const Point q = rotated({0.1, 0.2}, -270);
   EXPECT_EQ(q.x, -0.2);
   EXPECT_EQ(q.y, 0.1);
+  // No "-0" for a script to show: (0,1) turned by 180 is (0,-1), and mirrored (0,0) is (0,0).
+  const Point r = rotated({0, 1}, 180);
+  EXPECT_FALSE(std::signbit(r.x));
+  EXPECT_EQ(r.y, -1.0);
+  const Point m = transformed(Point{0, 0}, make(true, true, 90, 1, {}));
+  EXPECT_FALSE(std::signbit(m.x));
+  EXPECT_FALSE(std::signbit(m.y));
 }
 
 TEST(TransformTest, AnglesAreBroughtIntoOneTurn) {
