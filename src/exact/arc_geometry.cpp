@@ -16,6 +16,10 @@ constexpr double quarterTurn = 90.0;
 constexpr double samePoint = 1e-6;
 // A quarter arc computed from rounded coordinates may come out a hair over 90 degrees.
 constexpr double quarterSlack = 1.0;
+// A centre fits when both ends are this far from being as far from it
+// (a micrometre, or a hundredth of the radius for coordinates of few digits).
+constexpr double fitSlack = 1e-3;
+constexpr double fitShare = 0.01;
 
 double degreesOf(Point from, Point centre) {
   return std::atan2(from.y - centre.y, from.x - centre.x) * 180.0 / std::numbers::pi;
@@ -70,7 +74,10 @@ Segment singleQuadrant(Point start, Point end, Point offset, bool clockwise) {
     }
   }
   // No quarter fits the ends: the writer meant the offsets with signs.
-  if (!found) return multiQuadrant(start, end, offset, clockwise);
+  const double radius = std::hypot(i, j);
+  if (!found || bestMismatch > fitSlack + fitShare * radius) {
+    return multiQuadrant(start, end, offset, clockwise);
+  }
   return best;
 }
 

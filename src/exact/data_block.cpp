@@ -36,6 +36,15 @@ char upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// "G04" or "G4" just read, and no digit can follow: the rest is a comment.
+bool isCommentStart(std::string_view text) {
+  if (text.size() < 2 || upper(text[0]) != 'G' || text.back() != '4') return false;
+  for (std::size_t at = 1; at + 1 < text.size(); ++at) {
+    if (text[at] != '0') return false;
+  }
+  return true;
+}
+
 std::string blockShown(std::string_view text) {
   return "\"" + shownBlock(text) + "*\"";
 }
@@ -210,8 +219,9 @@ void runOperation(ReaderState& state, const Words& words, std::string_view text,
                   std::uint64_t line) {
   const bool hasCoordinates = words.x || words.y || words.i || words.j;
   int operation = words.dCode >= 1 && words.dCode <= 3 ? words.dCode : 0;
-  // "X100Y200*" after a D01 draws again: the operation code is modal.
-  if (operation == 0 && hasCoordinates) operation = state.lastOperation ? state.lastOperation : 1;
+  // "X100Y200*" after a D01 draws again: the operation code is modal. Before
+  // any operation ("G01X0Y0*" at the top of a file) the pen is up: a move.
+  if (operation == 0 && hasCoordinates) operation = state.lastOperation ? state.lastOperation : 2;
   if (operation == 0) return;
   Point to;
   Point offset;
@@ -232,6 +242,18 @@ void runOperation(ReaderState& state, const Words& words, std::string_view text,
 }  // namespace
 
 void runDataBlock(ReaderState& state, std::string_view text, std::uint64_t line) {
+  // "X 1000 Y 2000 D03": blanks between and inside words say nothing, but
+  // those of a comment stay.
+  std::string compact;
+  if (text.find_first_of(" \t") != std::string_view::npos) {
+    bool inComment = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      if (!inComment && isBlank(text[at])) continue;
+      compact.push_back(text[at]);
+      inComment = inComment || isCommentStart(compact);
+    }
+    text = compact;
+  }
   std::string problem;
   const auto words = splitWords(text, problem);
   if (!words) {

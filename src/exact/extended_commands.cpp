@@ -126,8 +126,9 @@ void stepAndRepeat(ReaderState& state, std::string_view body, std::uint64_t line
 void loadPolarity(ReaderState& state, std::string_view body, std::uint64_t line) {
   const std::string text = upperWithoutBlanks(body);
   if (text != "D" && text != "C") return skipped(state, line, "unknown polarity", "LP", body);
-  flushStroke(state);
-  state.polarity = text == "D" ? Polarity::dark : Polarity::clear;
+  const Polarity polarity = text == "D" ? Polarity::dark : Polarity::clear;
+  if (polarity != state.polarity) flushStroke(state);
+  state.polarity = polarity;
 }
 
 void loadMirroring(ReaderState& state, std::string_view body, std::uint64_t line) {
@@ -135,22 +136,27 @@ void loadMirroring(ReaderState& state, std::string_view body, std::uint64_t line
   if (text != "N" && text != "X" && text != "Y" && text != "XY") {
     return skipped(state, line, "unknown mirroring", "LM", body);
   }
-  flushStroke(state);
-  state.apertureTransform.mirrorX = text.find('X') != std::string::npos;
-  state.apertureTransform.mirrorY = text.find('Y') != std::string::npos;
+  const bool mirrorX = text.find('X') != std::string::npos;
+  const bool mirrorY = text.find('Y') != std::string::npos;
+  if (mirrorX != state.apertureTransform.mirrorX || mirrorY != state.apertureTransform.mirrorY) {
+    flushStroke(state);
+  }
+  state.apertureTransform.mirrorX = mirrorX;
+  state.apertureTransform.mirrorY = mirrorY;
 }
 
 void loadRotation(ReaderState& state, std::string_view body, std::uint64_t line) {
   const auto degrees = parseDecimal(upperWithoutBlanks(body));
   if (!degrees) return skipped(state, line, "bad rotation", "LR", body);
-  flushStroke(state);
-  state.apertureTransform.rotationDegrees = std::fmod(*degrees, 360.0);
+  const double rotation = std::fmod(*degrees, 360.0);
+  if (rotation != state.apertureTransform.rotationDegrees) flushStroke(state);
+  state.apertureTransform.rotationDegrees = rotation;
 }
 
 void loadScaling(ReaderState& state, std::string_view body, std::uint64_t line) {
   const auto scale = parseDecimal(upperWithoutBlanks(body));
   if (!scale || *scale <= 0) return skipped(state, line, "bad scale", "LS", body);
-  flushStroke(state);
+  if (*scale != state.apertureTransform.scale) flushStroke(state);
   state.apertureTransform.scale = *scale;
 }
 
