@@ -107,7 +107,10 @@ bool mayBeNegative(char shape, std::size_t index) {
 
 bool standardApertureShapes(char shape, std::span<const double> parameters,
                             std::vector<MacroShape>& shapes, std::string& warning) {
-  const Values v = parameters;
+  // "C,-0" is a size of 0, shown as "0".
+  std::vector<double> sizes(parameters.begin(), parameters.end());
+  for (double& size : sizes) size += 0.0;
+  const Values v = sizes;
   const std::string name = std::string("aperture ") + shape;
   const ApertureRule* rule = nullptr;
   for (const ApertureRule& r : kApertures) {

@@ -74,7 +74,9 @@ Path transformedPath(const Path& path, const Transform& t, const Placer& point) 
   for (const Segment& s : path.segments) {
     Segment placed;
     placed.to = point(s.to);
-    placed.sweepDegrees = reversesTurning(t) ? -s.sweepDegrees : s.sweepDegrees;
+    // A line's sweep stays 0, not -0.
+    placed.sweepDegrees =
+        reversesTurning(t) && s.sweepDegrees != 0 ? -s.sweepDegrees : s.sweepDegrees;
     if (s.sweepDegrees != 0) placed.centre = point(s.centre);
     out.segments.push_back(placed);
   }
@@ -161,7 +163,7 @@ double normalisedDegrees(double degrees) {
   if (d < 0) d += kFullTurn;
   // -1e-15 comes back as 360 - 1e-15, which rounds to 360.
   if (d >= kFullTurn) d = 0;
-  return d;
+  return d + 0.0;  // -0 (a mirrored 0) is 0
 }
 
 Point rotated(Point p, double degrees) {

@@ -77,7 +77,33 @@ std::string randomNoise(std::mt19937& random) {
   return s;
 }
 
+// Every number of a shape, for the checks that hold for all of them.
+std::vector<double> numbersOf(const Shape& shape) {
+  std::vector<double> n;
+  const auto path = [&n](const Path& p) {
+    n.insert(n.end(), {p.start.x, p.start.y});
+    for (const Segment& s : p.segments)
+      n.insert(n.end(), {s.to.x, s.to.y, s.sweepDegrees, s.centre.x, s.centre.y});
+  };
+  if (const auto* d = std::get_if<Disc>(&shape)) n = {d->centre.x, d->centre.y, d->diameter};
+  if (const auto* r = std::get_if<Ring>(&shape)) {
+    n = {r->centre.x, r->centre.y, r->outerDiameter, r->innerDiameter};
+  }
+  if (const auto* b = std::get_if<Box>(&shape)) {
+    n = {b->centre.x, b->centre.y, b->width, b->height, b->rotationDegrees};
+  }
+  if (const auto* o = std::get_if<Obround>(&shape)) {
+    n = {o->centre.x, o->centre.y, o->width, o->height, o->rotationDegrees};
+  }
+  if (const auto* a = std::get_if<Area>(&shape)) {
+    for (const Path& p : a->contours) path(p);
+  }
+  return n;
+}
+
 void expectSound(const MacroShape& m) {
+  // A script shows -0 as "-0": no shape carries one.
+  for (const double n : numbersOf(m.shape)) ASSERT_FALSE(n == 0 && std::signbit(n));
   ASSERT_TRUE(isFinite(m.shape));
   ASSERT_TRUE(m.polarity == Polarity::dark || m.polarity == Polarity::clear);
   if (const auto* d = std::get_if<Disc>(&m.shape)) {

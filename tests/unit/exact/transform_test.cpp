@@ -77,6 +77,7 @@ TEST(TransformTest, AnglesAreBroughtIntoOneTurn) {
   EXPECT_EQ(normalisedDegrees(720), 0);
   EXPECT_EQ(normalisedDegrees(365), 5);
   EXPECT_EQ(normalisedDegrees(-1e-20), 0);
+  EXPECT_FALSE(std::signbit(normalisedDegrees(-0.0)));
   EXPECT_EQ(normalisedDegrees(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
@@ -186,6 +187,7 @@ TEST(TransformTest, OneMirrorReversesArcSweepsAndTwoKeepThem) {
     expectNear(arc.to, c.wantTo);
     expectNear(arc.centre, transformed(Point{0, 0}, c.t));
     EXPECT_EQ(placed.contours[0].segments[1].sweepDegrees, 0);
+    EXPECT_FALSE(std::signbit(placed.contours[0].segments[1].sweepDegrees));
 
     Stroke s;
     s.path = quarterArc();
