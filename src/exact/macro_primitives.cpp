@@ -46,11 +46,14 @@ double rotationAt(Values v, std::size_t index) {
   return index < v.size() ? v[index] : 0;
 }
 
-// "1,0,..." is exposure off; "1,1,..." on. Any other value is drawn as on.
+// "1,0,..." is exposure off; "1,1,..." on. The format knows no other value;
+// an old "2" (a toggle to some readers) cannot be drawn as one without the
+// shapes under it, so it is drawn as on, with a warning.
 Polarity exposure(double value, Problems& problems) {
   if (value == 0) return Polarity::clear;
-  if (value != 1)
+  if (value != 1) {
     problems.push_back("exposure " + numberText(value) + " is neither 0 nor 1; drawn as on");
+  }
   return Polarity::dark;
 }
 
