@@ -49,6 +49,12 @@ void emitObject(ReaderState& state, Object object) {
     return;
   }
   if (!isIdentity(state.toImage)) object.shape = transformed(object.shape, state.toImage);
+  // Scales upon scales (a block flashed at %LS1000000 into another) can
+  // overflow; such an object has no place on any board.
+  if (!isFinite(object.shape)) {
+    warn(state, object.line, "object too large to place dropped");
+    return;
+  }
   // A negative image is dark where nothing is drawn: what the file draws
   // dark is clear on it, and the other way round.
   if (state.image.negative) object.polarity = turnedOver(object.polarity);
