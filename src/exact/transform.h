@@ -17,8 +17,10 @@ struct Transform {
 };
 
 Point transformed(Point p, const Transform& t);
-// A mirror reverses the sweep of arcs; rotations add to the rotation of
-// boxes, obrounds and rectangle pens.
+// A mirror reverses the sweep of arcs (two mirrors are a half turn and keep
+// it); rotations add to the rotation of boxes, obrounds and pens, which one
+// mirror negates first; sizes scale by the scale. Angles come back in
+// [0, 360), and no number comes back as -0.
 Shape transformed(const Shape& shape, const Transform& t);
 
 // The transform that applies `first` and then `second`.
