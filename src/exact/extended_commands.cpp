@@ -169,10 +169,10 @@ void imageCommand(ReaderState& state, std::string_view body, std::uint64_t line)
   updateImageTransform(state);
 }
 
-template <char first, char second>
+template <std::string (*read)(std::string_view, double, ImageSettings&), char first, char second>
 void offset(ReaderState& state, std::string_view body, std::uint64_t line) {
   flushStroke(state);
-  const std::string problem = readOffset(body, millimetresPerUnit(state), state.image);
+  const std::string problem = read(body, millimetresPerUnit(state), state.image);
   if (!problem.empty()) warn(state, line, problem + ": " + shown(std::string{first, second}, body));
   updateImageTransform(state);
 }
@@ -218,8 +218,8 @@ constexpr std::array<Command, 27> commands{{
     {"MI", imageCommand<readMirrorImage, 'M', 'I'>},
     {"SF", imageCommand<readScaleFactor, 'S', 'F'>},
     {"RO", imageCommand<readLayerRotation, 'R', 'O'>},
-    {"OF", offset<'O', 'F'>},
-    {"IO", offset<'I', 'O'>},
+    {"OF", offset<readOffset, 'O', 'F'>},
+    {"IO", offset<readImageOffset, 'I', 'O'>},
     {"TF", commentCommand<'T', 'F'>},
     {"IN", commentCommand<'I', 'N'>},
     {"LN", commentCommand<'L', 'N'>},

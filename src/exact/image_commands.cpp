@@ -45,21 +45,20 @@ std::optional<AbPair> readAbPair(std::string_view text) {
 
 Transform imageTransform(const ImageSettings& settings) {
   Transform result;
-  result.rotationDegrees = settings.layerRotation;
   if (settings.swapAxes) {
     // (x, y) -> (y, x): a mirror of x, then a quarter turn clockwise.
-    Transform swap;
-    swap.mirrorX = true;
-    swap.rotationDegrees = -quarterTurn;
-    result = combined(result, swap);
+    result.mirrorX = true;
+    result.rotationDegrees = -quarterTurn;
   }
   Transform mirror;
   mirror.mirrorX = settings.mirrorA;
   mirror.mirrorY = settings.mirrorB;
-  mirror.scale = settings.scale;
-  mirror.rotationDegrees = settings.rotation;
   mirror.offset = settings.offset;
-  return combined(result, mirror);
+  Transform turn;
+  turn.scale = settings.scale;
+  turn.rotationDegrees = settings.rotation + settings.layerRotation;
+  turn.offset = settings.imageOffset;
+  return combined(combined(result, mirror), turn);
 }
 
 std::string readAxisSelect(std::string_view text, ImageSettings& settings) {
@@ -102,6 +101,15 @@ std::string readOffset(std::string_view text, double millimetresPerUnit, ImageSe
   if (!pair) return "offset without A and B numbers skipped";
   settings.offset.x += pair->a * millimetresPerUnit;
   settings.offset.y += pair->b * millimetresPerUnit;
+  return {};
+}
+
+std::string readImageOffset(std::string_view text, double millimetresPerUnit,
+                            ImageSettings& settings) {
+  const auto pair = readAbPair(text);
+  if (!pair) return "image offset without A and B numbers skipped";
+  settings.imageOffset.x += pair->a * millimetresPerUnit;
+  settings.imageOffset.y += pair->b * millimetresPerUnit;
   return {};
 }
 

@@ -16,15 +16,16 @@ struct ImageSettings {
   bool mirrorA = false;   // "%MIA1B0*%": A (image x) changes sign
   bool mirrorB = false;
   double scale = 1;          // "%SFA2B2*%"
-  Point offset;              // "%OFA1B-2*%" and "%IOA1B-2*%" added, in millimetres
+  Point offset;              // "%OFA1B-2*%", in millimetres
+  Point imageOffset;         // "%IOA1B-2*%", in millimetres
   int rotation = 0;          // "%IR90*%", counter-clockwise
   double layerRotation = 0;  // "%RO45*%", counter-clockwise
   bool negative = false;     // "%IPNEG*%"
 };
 
-// The transform that places data coordinates on the image: the layer
-// rotation, the axis swap, the mirror, the scale, the image rotation and
-// then the offsets.
+// The transform that places data coordinates on the image: the axis swap,
+// the mirror, the offset of %OF, the scale, the image and layer rotations
+// and then the offset of %IO, the order in which common viewers apply them.
 Transform imageTransform(const ImageSettings& settings);
 
 // Each reads the text after its two letters into the settings and returns
@@ -33,8 +34,10 @@ Transform imageTransform(const ImageSettings& settings);
 std::string readAxisSelect(std::string_view text, ImageSettings& settings);
 std::string readMirrorImage(std::string_view text, ImageSettings& settings);
 std::string readScaleFactor(std::string_view text, ImageSettings& settings);
-// %OF and %IO: both move the image; millimetresPerUnit converts their values.
+// %OF and %IO move the image; millimetresPerUnit converts their values.
 std::string readOffset(std::string_view text, double millimetresPerUnit, ImageSettings& settings);
+std::string readImageOffset(std::string_view text, double millimetresPerUnit,
+                            ImageSettings& settings);
 std::string readImageRotation(std::string_view text, ImageSettings& settings);
 std::string readLayerRotation(std::string_view text, ImageSettings& settings);
 std::string readImagePolarity(std::string_view text, ImageSettings& settings);

@@ -30,6 +30,14 @@ TEST(ReaderTransforms, ImageCommandsPlaceEveryObject) {
       {"%RO90*%", {-2, 1}},
       // The mirror comes before the rotation: (1,2) -> (-1,2) -> (-2,-1).
       {"%MIA1B0*%\n%IR90*%", {-2, -1}},
+      {"%IR90*%\n%MIA1B0*%", {-2, -1}},
+      // %OF moves the data before the scale and rotation, %IO the image after them.
+      {"%OFA1B0*%\n%IR90*%", {-2, 2}},
+      {"%IOA1B0*%\n%IR90*%", {-1, 1}},
+      {"%SFA2B2*%\n%OFA1B0*%", {4, 4}},
+      {"%IOA1B0*%\n%SFA2B2*%", {3, 4}},
+      {"%OFA1B0*%\n%MIA1B0*%", {0, 2}},
+      {"%RO90*%\n%OFA1B0*%", {-2, 2}},
       {"%IR0*IPPOS*OFA0B0*MIA0B0*SFA1B1*%", {1, 2}},
   };
   for (const PlaceCase& c : cases) {
