@@ -90,8 +90,33 @@ bool BlockScanner::close(ScannedBlock::Kind kind, const BlockTaker& take) {
   return goOn;
 }
 
+// The length of the run of bytes from `at` that are simply kept: no line
+// end, no control byte, no "%", and no "*" outside an extended command.
+std::size_t BlockScanner::plainRun(std::string_view bytes, std::size_t at) const {
+  std::size_t end = at;
+  while (end < bytes.size()) {
+    const char c = bytes[end];
+    if (isControl(c) || c == '%' || (c == '*' && !inExtended_)) break;
+    ++end;
+  }
+  return end - at;
+}
+
 bool BlockScanner::feed(std::string_view bytes, const BlockTaker& take, const ScanWarner& warn) {
-  for (const char c : bytes) {
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const char c = bytes[at];
+    // Most bytes are letters and digits of a block: they go in as a run.
+    if (!overflowed_ && !isControl(c) && !text_.empty()) {
+      const std::size_t run = plainRun(bytes, at);
+      const std::size_t limit = inExtended_ ? longestExtendedCommand : longestDataBlock;
+      if (run > 1 && text_.size() + run < limit) {
+        text_.append(bytes.substr(at, run));
+        previousWasCr_ = false;
+        lineHasBytes_ = true;
+        at += run - 1;
+        continue;
+      }
+    }
     if (c == '\r' || c == '\n') {
       countLineEnd(c);
       continue;

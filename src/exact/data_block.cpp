@@ -245,7 +245,9 @@ void runDataBlock(ReaderState& state, std::string_view text, std::uint64_t line)
   // "X 1000 Y 2000 D03": blanks between and inside words say nothing, but
   // those of a comment stay.
   std::string compact;
-  if (text.find_first_of(" \t") != std::string_view::npos) {
+  bool hasBlank = false;
+  for (const char c : text) hasBlank = hasBlank || isBlank(c);
+  if (hasBlank) {
     bool inComment = false;
     for (std::size_t at = 0; at < text.size(); ++at) {
       if (!inComment && isBlank(text[at])) continue;
