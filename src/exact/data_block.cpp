@@ -119,13 +119,15 @@ std::optional<Words> splitWords(std::string_view text, std::string& problem) {
   return words;
 }
 
-// "G04 #@! TF.FileFunction,Copper,L1,Top": a file attribute in comment form.
+// "G04 #@! TF.FileFunction,Copper,L1,Top": a file attribute in comment
+// form; some writers quote the whole command, "G04 #@! %TF.Part,Single".
 void readComment(ReaderState& state, std::string_view comment) {
   while (!comment.empty() && isBlank(comment.front())) comment.remove_prefix(1);
   constexpr std::string_view attributeMark = "#@!";
   if (!comment.starts_with(attributeMark)) return;
   comment.remove_prefix(attributeMark.size());
   while (!comment.empty() && isBlank(comment.front())) comment.remove_prefix(1);
+  if (comment.starts_with('%')) comment.remove_prefix(1);
   if (comment.starts_with("TF.") && state.sink.comment) state.sink.comment(comment);
 }
 

@@ -168,6 +168,24 @@ TEST(ReaderTransforms, AttributesAndNamesAreReadIntoComments) {
   EXPECT_EQ(read.objects.size(), 1u);
 }
 
+TEST(ReaderTransforms, CommentsKeepTheirBlanksAndMayQuoteAnAttribute) {
+  const Collected read = readValid(
+      metric("g04 #@!  TF.ProjectId,My Board,1*\nG4 #@! %TF.Part,Single*\nG04#@!TF.SameFile*\n"
+             "G04 TF.not an attribute*\nG04*"));
+  EXPECT_EQ(read.comments,
+            (std::vector<std::string>{"TF.ProjectId,My Board,1", "TF.Part,Single", "TF.SameFile"}));
+}
+
+TEST(ReaderTransforms, OneExtendedCommandMayHoldSeveral) {
+  const Collected read = readValid(
+      "%FSLAX24Y24*MOMM*IPPOS*LNTOP*%\n%ADD10C,1*%\nD10*\n"
+      "X10000Y20000D03*\nM02*\n");
+  EXPECT_EQ(read.units, std::vector<Unit>{Unit::millimetre});
+  EXPECT_EQ(read.comments, std::vector<std::string>{"LNTOP"});
+  ASSERT_EQ(read.objects.size(), 1u);
+  expectPoint(centreOf(read.objects[0]), {1, 2});
+}
+
 TEST(ReaderTransforms, WarnsAboutImageCommandsItCannotRead) {
   const Collected read = readGerber(
       metric("%IR45*%\n%MIA2*%\n%ASAZBY*%\n%IPX*%\n%SFA1B2*%\n%OFQ1*%\n%IJAL*%\n%LPX*%\n%LMQ*%\n"
