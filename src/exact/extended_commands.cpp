@@ -180,7 +180,8 @@ void offset(ReaderState& state, std::string_view body, std::uint64_t line) {
 // %TF, %IN and %LN: comment text for the script's head, "TF.FileFunction,Copper,L1,Top".
 template <char first, char second>
 void commentCommand(ReaderState& state, std::string_view body, std::uint64_t) {
-  if (!state.sink.comment) return;
+  // "%IN*%" names nothing.
+  if (!state.sink.comment || trimmed(body).empty()) return;
   const std::string text = std::string{first, second} + std::string(trimmed(body));
   state.sink.comment(text);
 }

@@ -106,7 +106,7 @@ void drawTo(ReaderState& state, Point to, Point offset, std::uint64_t line) {
   }
   const Aperture* aperture = currentAperture(state, line, "draw");
   if (aperture && aperture->block) {
-    if (state.undefinedWarned.insert(state.dCode).second) {
+    if (state.approximationWarned.insert(state.dCode).second) {
       warn(state, line, "draw with the block aperture " + dName(state.dCode) + " skipped");
     }
     aperture = nullptr;

@@ -70,7 +70,7 @@ struct ReaderState {
   int lastOperation = 0;              // 1, 2 or 3 once an operation was read
   int dCode = 0;                      // the current aperture; 0 before the first
   std::set<int> undefinedWarned;      // D-codes used without a definition
-  std::set<int> approximationWarned;  // D-codes that stroke with a stand-in pen
+  std::set<int> approximationWarned;  // D-codes that cannot stroke as they are
 
   // Graphics state.
   Polarity polarity = Polarity::dark;
