@@ -85,6 +85,8 @@ TEST(ReaderApertures, DefinesEveryStandardShapeAndTellsTheSink) {
       {"%ADD11C,0.5X0.2*%", {11, "C", {0.5, 0.2}}, {ring}},
       {"%ADD12R,1X0.5*%", {12, "R", {1, 0.5}}, {box}},
       {"%ADD13R,1X0.5X0.2*%", {13, "R", {1, 0.5, 0.2}}, {box, disc}},
+      {"%ADD17C,1X0.4X0.2*%", {17, "C", {1, 0.4, 0.2}}, {disc, box}},
+      {"%ADD18R,1X0.5X0.2X0.1*%", {18, "R", {1, 0.5, 0.2, 0.1}}, {box, box}},
       {"%ADD14O,1X0.5*%", {14, "O", {1, 0.5}}, {obround}},
       {"%ADD15P,1X6*%", {15, "P", {1, 6}}, {area}},
       {"%ADD16P,1X6X15X0.2*%", {16, "P", {1, 6, 15, 0.2}}, {area, disc}},
