@@ -7,22 +7,13 @@
 #include <string>
 
 #include "exact/block_scanner.h"
+#include "exact/block_text.h"
 #include "exact/coordinate_format.h"
 #include "exact/transform.h"
 
 namespace plotvex::exact {
 
 namespace {
-
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 // "0.5X0.2" -> {0.5, 0.2}; lower-case "x" separates too. "0.1X", a
 // separator with nothing after it, ends the list and sets `dangling`.

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "exact/block_text.h"
+
 namespace plotvex::exact {
 
 namespace {
@@ -12,10 +14,6 @@ namespace {
 // command holds a whole macro, whose outline may have thousands of points.
 constexpr std::size_t longestDataBlock = 64 * 1024;
 constexpr std::size_t longestExtendedCommand = 4 * 1024 * 1024;
-
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
 
 // NUL, the DOS end-of-file mark 0x1A and other control bytes carry nothing.
 bool isControl(char c) {

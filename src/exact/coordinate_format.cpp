@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "exact/block_text.h"
+
 namespace plotvex::exact {
 
 namespace {
@@ -30,14 +32,6 @@ constexpr std::array<double, 2 * mostDigits + 1> powersOfTen = [] {
   }
   return powers;
 }();
-
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // "24" after the X of "%FSLAX24Y35*%".
 std::optional<AxisDigits> axisDigits(std::string_view text, std::size_t at) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "exact/block_text.h"
 #include "exact/operations.h"
 
 namespace plotvex::exact {
@@ -25,16 +26,6 @@ struct Words {
   std::string_view comment;  // the text after G04
   bool hasComment = false;
 };
-
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // "G04" or "G4" just read, and no digit can follow: the rest is a comment.
 bool isCommentStart(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "exact/block_text.h"
 #include "exact/object_output.h"
 #include "exact/operations.h"
 
@@ -18,24 +19,6 @@ namespace {
 constexpr double mostCopies = 10000;
 
 using Handler = void (*)(ReaderState&, std::string_view, std::uint64_t);
-
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string upperWithoutBlanks(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (c != ' ' && c != '\t') out.push_back(upper(c));
-  }
-  return out;
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 // The command as a warning names it: "%XY12*%".
 std::string shown(std::string_view code, std::string_view body) {

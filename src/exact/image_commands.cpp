@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "exact/block_text.h"
 #include "exact/coordinate_format.h"
 
 namespace plotvex::exact {
@@ -11,18 +12,6 @@ namespace plotvex::exact {
 namespace {
 
 constexpr double quarterTurn = 90.0;
-
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string upperWithoutBlanks(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (c != ' ' && c != '\t') out.push_back(upper(c));
-  }
-  return out;
-}
 
 }  // namespace
 
