@@ -61,8 +61,9 @@ void apertureBlock(ReaderState& state, std::string_view body, std::uint64_t line
   const std::string text = upperWithoutBlanks(body);
   flushStroke(state);
   if (text.empty()) {
-    if (!closeApertureBlock(state))
+    if (!closeApertureBlock(state)) {
       skipped(state, line, "end of a block aperture never begun", "AB", body);
+    }
     return;
   }
   int dCode = 0;
