@@ -75,7 +75,8 @@ const std::string& readBlock(ConverterState& state) {
 
 namespace {
 
-// An undefined D-code has the size -1; any size of a defined one is above this.
+// A selected size below this sends the script text to the unopened channel:
+// the -1 of an undefined D-code's cells.
 constexpr float altChannelThreshold = -0.2f;
 
 void selectAperture(ConverterState& state, std::int16_t d) {
