@@ -1,0 +1,14 @@
+// Exact mode's run: the open Gerber file through the reader and the writer
+// into the open script, with warnings, notes and a summary.
+#pragma once
+
+namespace plotvex {
+
+struct ConverterState;
+
+// Runs where the default mode's block loop runs: the files are open, the
+// layers chosen and the LAYER lines written; the closing lines, the
+// aperture table and the D-code summary follow it as in the default mode.
+void runExactConversion(ConverterState& state);
+
+}  // namespace plotvex

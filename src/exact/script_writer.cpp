@@ -1,0 +1,409 @@
+// Exact mode's script writer: placed objects in, EAGLE commands out.
+#include "exact/script_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "exact/contour_split.h"
+#include "exact/shape_outlines.h"
+
+namespace plotvex::exact {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+// The widest wire the editor takes; a wider stroke or flash is outlined.
+constexpr double kWidestWireMm = 13.1;
+// The polygon width: the editor fills a polygon with wires of this width,
+// so it may not be 0; the outline is moved inward by half of it.
+constexpr double kPolygonWidthMm = 0.01;
+constexpr double kPolygonWidthMil = 0.39;
+// Points on one line of a long WIRE or POLYGON command.
+constexpr int kPointsPerLine = 4;
+// The chord of a rectangle pen's step along an arc stays this close to it.
+constexpr double kArcStepErrorMm = 0.001;
+constexpr double kFullTurn = 360;
+constexpr double kHalfTurn = 180;
+// EAGLE takes rectangle rotations in tenths of a degree.
+constexpr double kRotationSteps = 10;
+// Rotations summed from several transforms miss 90 by rounding only.
+constexpr double kRightAngleSlack = 1e-7;
+
+// A polygon whose edges are all straight is moved inward by half its width
+// (in script units), so that its stroked outline ends on the true edge.
+void insetStraightCorners(std::vector<Vertex>& corners, double distance) {
+  if (std::any_of(corners.begin(), corners.end(), [](const Vertex& v) { return v.curve != 0; })) {
+    return;
+  }
+  Outline outline;
+  outline.reserve(corners.size());
+  for (const Vertex& v : corners) {
+    outline.push_back(
+        {static_cast<double>(v.at.x) / kFixedSteps, static_cast<double>(v.at.y) / kFixedSteps});
+  }
+  outline = insetOutline(outline, distance);
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    corners[i].at = {toFixed(outline[i].x), toFixed(outline[i].y)};
+  }
+  auto kept = std::unique(corners.begin(), corners.end(),
+                          [](const Vertex& a, const Vertex& b) { return a.at == b.at; });
+  corners.erase(kept, corners.end());
+}
+
+bool isSignalLayer(int layer) {
+  return layer >= 1 && layer <= 16;
+}
+
+bool isFullCircle(const Segment& s) {
+  return std::abs(s.sweepDegrees) >= kFullTurn;
+}
+
+double distance(Point a, Point b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+}  // namespace
+
+ScriptWriter::ScriptWriter(int wireLayer, int padLayer)
+    : wireLayer_(wireLayer), padLayer_(padLayer), layer_(wireLayer) {
+  setUnit(Unit::inch);
+}
+
+void ScriptWriter::setUnit(Unit unit) {
+  layer_ = wireLayer_;
+  unitsPerMm_ = scriptUnitsPerMillimetre(unit);
+  polygonWidth_ = unit == Unit::inch ? kPolygonWidthMil : kPolygonWidthMm;
+}
+
+void ScriptWriter::comment(std::string_view text) {
+  text_.append("# ");
+  for (char c : text) {
+    text_.push_back(static_cast<unsigned char>(c) < ' ' ? ' ' : c);
+  }
+  text_.append(kLineEnd);
+}
+
+void ScriptWriter::write(const Object& object) {
+  ++counts_.objects;
+  if (object.polarity == Polarity::clear) ++counts_.clearDrawnDark;
+  useLayer(object.target == Target::padLayer ? padLayer_ : wireLayer_);
+  std::visit(
+      [this](const auto& shape) {
+        using T = std::decay_t<decltype(shape)>;
+        if constexpr (std::is_same_v<T, Disc>) writeDisc(shape);
+        if constexpr (std::is_same_v<T, Ring>) writeRing(shape);
+        if constexpr (std::is_same_v<T, Box>) writeBox(shape);
+        if constexpr (std::is_same_v<T, Obround>) writeObround(shape);
+        if constexpr (std::is_same_v<T, Area>) writeArea(shape);
+        if constexpr (std::is_same_v<T, Stroke>) writeStroke(shape);
+      },
+      object.shape);
+}
+
+void ScriptWriter::finish() {
+  if (signalPolygonWritten_) text_.append("RATSNEST;").append(kLineEnd);
+}
+
+void ScriptWriter::useLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  text_.append("CHANGE LAYER ").append(std::to_string(layer)).append(";").append(kLineEnd);
+}
+
+void ScriptWriter::width(double widthMm) {
+  appendScriptNumber(text_, widthMm * unitsPerMm_);
+}
+
+// "CIRCLE 0 (10 10) (12.5 10);": width 0 is a filled disc, a width a ring.
+void ScriptWriter::circle(double widthMm, Point centre, Point rim) {
+  const FixedPoint c = fixedPoint(centre);
+  const FixedPoint r = fixedPoint(rim);
+  if (c == r) return;
+  text_.append("CIRCLE ");
+  width(widthMm);
+  text_.push_back(' ');
+  appendPoint(text_, c);
+  text_.push_back(' ');
+  appendPoint(text_, r);
+  text_.append(";").append(kLineEnd);
+}
+
+void ScriptWriter::filledDisc(Point centre, double diameterMm) {
+  if (diameterMm > 0) circle(0, centre, {centre.x + diameterMm / 2, centre.y});
+}
+
+// "WIRE 10 ROUND (0 0) -90 (10 10) (20 10);", four points to a line; the
+// lines after the first begin with a blank so that none reads as a command.
+void ScriptWriter::wire(double widthMm, const std::vector<Vertex>& points) {
+  text_.append("WIRE ");
+  width(widthMm);
+  text_.append(" ROUND");
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i > 0 && i % kPointsPerLine == 0) text_.append(kLineEnd);
+    text_.push_back(' ');
+    const Fixed curve = toFixed(points[i].curve);
+    if (i > 0 && curve != 0) {
+      appendFixed(text_, curve);
+      text_.push_back(' ');
+    }
+    appendPoint(text_, points[i].at);
+  }
+  text_.append(";").append(kLineEnd);
+}
+
+// Arcs of more than half a turn are written as two halves: a curve of 360
+// is outside the editor's range, and a long arc whose ends lie close
+// together would lose its centre to the rounding of those ends.
+void ScriptWriter::appendPathVertices(const Path& path, std::vector<Vertex>& out) const {
+  out.push_back({fixedPoint(path.start), 0});
+  Point last = path.start;
+  for (const Segment& s : path.segments) {
+    if (std::abs(s.sweepDegrees) > kHalfTurn) {
+      const double half = s.sweepDegrees / 2;
+      out.push_back({fixedPoint(turned(last, s.centre, half)), half});
+      out.push_back({fixedPoint(s.to), half});
+    } else {
+      out.push_back({fixedPoint(s.to), s.sweepDegrees});
+    }
+    last = s.to;
+  }
+  // Two clicks on one point end a wire or close a polygon: a segment too
+  // short for the script's step is left out.
+  auto kept = std::unique(out.begin(), out.end(),
+                          [](const Vertex& a, const Vertex& b) { return a.at == b.at; });
+  out.erase(kept, out.end());
+}
+
+void ScriptWriter::writeDisc(const Disc& disc) {
+  filledDisc(disc.centre, disc.diameter);
+}
+
+// A ring is a circle line of width (d-h)/2 on the radius (d+h)/4.
+void ScriptWriter::writeRing(const Ring& ring) {
+  const double d = ring.outerDiameter, h = ring.innerDiameter;
+  if (h <= 0) return filledDisc(ring.centre, d);
+  if (h >= d) return;
+  const double lineWidth = (d - h) / 2;
+  if (lineWidth > kWidestWireMm) return annulus(ring.centre, h / 2, d / 2, 0, kFullTurn);
+  circle(lineWidth, ring.centre, {ring.centre.x + (d + h) / 4, ring.centre.y});
+}
+
+void ScriptWriter::writeBox(const Box& box) {
+  if (box.width <= 0 || box.height <= 0) return;
+  double turn = std::fmod(box.rotationDegrees, kHalfTurn);
+  if (turn < 0) turn += kHalfTurn;
+  double w = box.width, h = box.height;
+  if (std::abs(turn - kHalfTurn / 2) < kRightAngleSlack) {
+    std::swap(w, h);
+    turn = 0;
+  }
+  if (turn < kRightAngleSlack || turn > kHalfTurn - kRightAngleSlack) turn = 0;
+  const double tenths = turn * kRotationSteps;
+  if (std::abs(tenths - std::round(tenths)) > 1e-6) {
+    // Finer than the editor's rotation step: the corners as a polygon.
+    return polygon(rectangleCorners(box.centre, box.width, box.height, box.rotationDegrees));
+  }
+  const FixedPoint a = fixedPoint({box.centre.x - w / 2, box.centre.y - h / 2});
+  const FixedPoint b = fixedPoint({box.centre.x + w / 2, box.centre.y + h / 2});
+  if (a.x == b.x || a.y == b.y) return;
+  text_.append("RECT ");
+  if (std::round(tenths) != 0) {
+    text_.push_back('R');
+    appendScriptNumber(text_, std::round(tenths) / kRotationSteps);
+    text_.push_back(' ');
+  }
+  appendPoint(text_, a);
+  text_.push_back(' ');
+  appendPoint(text_, b);
+  text_.append(";").append(kLineEnd);
+}
+
+// An obround is one round wire of its smaller size between the centres of
+// its two round ends.
+void ScriptWriter::writeObround(const Obround& o) {
+  const double small = std::min(o.width, o.height);
+  const double reach = (std::max(o.width, o.height) - small) / 2;
+  if (small <= 0 && reach <= 0) return;
+  const double along = o.width >= o.height ? 0 : kHalfTurn / 2;
+  const Point a = turned({o.centre.x - reach, o.centre.y}, o.centre, o.rotationDegrees + along);
+  const Point b = turned({o.centre.x + reach, o.centre.y}, o.centre, o.rotationDegrees + along);
+  if (fixedPoint(a) == fixedPoint(b)) return filledDisc(o.centre, small);
+  if (small > kWidestWireMm) {
+    polygon(strokeBody(a, b, small));
+    filledDisc(a, small);
+    filledDisc(b, small);
+    return;
+  }
+  wire(small, {{fixedPoint(a), 0}, {fixedPoint(b), 0}});
+}
+
+void ScriptWriter::writeArea(const Area& area) {
+  for (const Path& contour : area.contours) polygon(contour);
+}
+
+void ScriptWriter::writeStroke(const Stroke& stroke) {
+  if (stroke.pen.kind == Pen::Kind::rectangle) return writeRectangleStroke(stroke);
+  if (stroke.pen.width > kWidestWireMm) return writeWideRoundStroke(stroke);
+  writeRoundStroke(stroke);
+}
+
+void ScriptWriter::writeRoundStroke(const Stroke& stroke) {
+  const Path& path = stroke.path;
+  const double w = stroke.pen.width;
+  // A lone full circle drawn with a round pen is a circle line of its
+  // width; width 0 would fill it, so a hairline circle stays a wire.
+  if (w > 0 && path.segments.size() == 1 && isFullCircle(path.segments[0])) {
+    return circle(w, path.segments[0].centre, path.start);
+  }
+  scratch_.clear();
+  appendPathVertices(path, scratch_);
+  if (scratch_.size() == 1) return filledDisc(path.start, w);
+  wire(w, scratch_);
+}
+
+// A stroke wider than a wire can be: the body of each segment as polygons
+// and a disc at every point where segments end.
+void ScriptWriter::writeWideRoundStroke(const Stroke& stroke) {
+  const double w = stroke.pen.width, r = w / 2;
+  const double inset = polygonWidth_ / unitsPerMm_ / 2;
+  Point last = stroke.path.start;
+  filledDisc(last, w);
+  for (const Segment& s : stroke.path.segments) {
+    if (s.sweepDegrees == 0) {
+      if (fixedPoint(s.to) != fixedPoint(last)) polygon(strokeBody(last, s.to, w));
+    } else {
+      const double radius = distance(last, s.centre);
+      const double inner = std::max(0.0, radius - r);
+      annulus(s.centre, inner > 0 ? inner + inset : 0, radius + r, startAngleDegrees(last, s),
+              s.sweepDegrees);
+    }
+    filledDisc(s.to, w);
+    last = s.to;
+  }
+}
+
+void ScriptWriter::writeRectangleStroke(const Stroke& stroke) {
+  const Pen& pen = stroke.pen;
+  Point last = stroke.path.start;
+  bool moved = false;
+  for (const Segment& s : stroke.path.segments) {
+    if (s.sweepDegrees == 0) {
+      if (fixedPoint(s.to) == fixedPoint(last)) continue;
+      polygon(sweptRectangle(last, s.to, pen));
+    } else {
+      ++counts_.approximations;
+      for (const Outline& step : sweptRectangleAlongArc(last, s, pen, kArcStepErrorMm)) {
+        polygon(step);
+      }
+    }
+    moved = true;
+    last = s.to;
+  }
+  if (!moved) writeBox({stroke.path.start, pen.width, pen.height, pen.rotationDegrees});
+}
+
+// The ring between two radii as polygons of at most a quarter turn each;
+// the radii are pulled in by half the polygon width, the outline's stroke
+// brings them back.
+void ScriptWriter::annulus(Point centre, double innerMm, double outerMm, double startDegrees,
+                           double sweepDegrees) {
+  const double inset = polygonWidth_ / unitsPerMm_ / 2;
+  const double inner = innerMm > 0 ? innerMm + inset : 0;
+  for (const Path& piece :
+       annularPieces(centre, inner, outerMm - inset, startDegrees, sweepDegrees)) {
+    polygon(piece);
+  }
+}
+
+void ScriptWriter::polygon(const std::vector<Point>& outlineMm) {
+  scratch_.clear();
+  for (const Point& p : outlineMm) scratch_.push_back({fixedPoint(p), 0});
+  auto kept = std::unique(scratch_.begin(), scratch_.end(),
+                          [](const Vertex& a, const Vertex& b) { return a.at == b.at; });
+  scratch_.erase(kept, scratch_.end());
+  polygonOfCorners(scratch_);
+}
+
+void ScriptWriter::polygon(const Path& contourMm) {
+  scratch_.clear();
+  appendPathVertices(contourMm, scratch_);
+  // The contour ends where it starts: the closing edge arrives at the first
+  // corner and carries its curve there.
+  if (scratch_.size() > 1 && scratch_.back().at == scratch_.front().at) {
+    scratch_.front().curve = scratch_.back().curve;
+    scratch_.pop_back();
+  } else {
+    scratch_.front().curve = 0;
+  }
+  polygonOfCorners(scratch_);
+}
+
+// Corners in a ring, each with the curve of the edge arriving at it; on a
+// signal layer an outline that runs over itself is split first.
+void ScriptWriter::polygonOfCorners(std::vector<Vertex>& corners) {
+  if (corners.size() < 2) return;
+  if (isSignalLayer(layer_) && hasRepeatedCorner(corners)) {
+    SplitResult split = splitContour(corners);
+    counts_.approximations += split.approximations;
+    counts_.contoursNotSplit += split.notSplit;
+    for (std::vector<Vertex>& piece : split.pieces) {
+      insetStraightCorners(piece, polygonWidth_ / 2);
+      emitPolygon(piece);
+    }
+    return;
+  }
+  insetStraightCorners(corners, polygonWidth_ / 2);
+  emitPolygon(corners);
+}
+
+// "POLYGON 0.39 (0 0) (10 0) 90 (10 10);": the editor closes it back to
+// the first corner; a curved closing edge is written to the first corner.
+void ScriptWriter::emitPolygon(const std::vector<Vertex>& corners) {
+  const std::size_t n = corners.size();
+  const bool curved =
+      std::any_of(corners.begin(), corners.end(), [](const Vertex& v) { return v.curve != 0; });
+  if (n < 2 || (n < 3 && !curved)) return;
+  if (isSignalLayer(layer_)) {
+    signalPolygonWritten_ = true;
+    if (!polygonSettingsWritten_) {
+      polygonSettingsWritten_ = true;
+      for (std::string_view line : {"CHANGE ORPHANS ON;", "CHANGE THERMALS OFF;",
+                                    "CHANGE ISOLATE 0;", "CHANGE POUR SOLID;", "CHANGE RANK 1;"}) {
+        text_.append(line).append(kLineEnd);
+      }
+    }
+  }
+  text_.append("POLYGON ");
+  appendScriptNumber(text_, polygonWidth_);
+  const Fixed closing = toFixed(corners[0].curve);
+  const std::size_t written = closing != 0 ? n + 1 : n;
+  for (std::size_t i = 0; i < written; ++i) {
+    const Vertex& v = corners[i % n];
+    if (i > 0 && i % kPointsPerLine == 0) text_.append(kLineEnd);
+    text_.push_back(' ');
+    const Fixed curve = toFixed(v.curve);
+    if (i > 0 && curve != 0) {
+      appendFixed(text_, curve);
+      text_.push_back(' ');
+    }
+    appendPoint(text_, v.at);
+  }
+  text_.append(";").append(kLineEnd);
+}
+
+std::string clearPolarityNote(std::uint64_t count, std::string_view gerberFileName) {
+  std::string note = "# ";
+  note.append(gerberFileName).append(": ").append(std::to_string(count));
+  note.append(count == 1 ? " clear shape (%LPC, exposure off, an aperture hole)"
+                         : " clear shapes (%LPC, exposure off, aperture holes)");
+  note.append(" drawn dark: EAGLE cannot erase, cut them out by hand").append(kLineEnd);
+  return note;
+}
+
+std::string clearPolarityWarning(std::uint64_t count) {
+  return std::to_string(count) + (count == 1 ? " clear shape" : " clear shapes") +
+         " drawn dark (EAGLE cannot erase), see PLVNOTES.SCR";
+}
+
+}  // namespace plotvex::exact
