@@ -266,7 +266,6 @@ void ScriptWriter::writeRoundStroke(const Stroke& stroke) {
 // and a disc at every point where segments end.
 void ScriptWriter::writeWideRoundStroke(const Stroke& stroke) {
   const double w = stroke.pen.width, r = w / 2;
-  const double inset = polygonWidth_ / unitsPerMm_ / 2;
   Point last = stroke.path.start;
   filledDisc(last, w);
   for (const Segment& s : stroke.path.segments) {
@@ -274,8 +273,7 @@ void ScriptWriter::writeWideRoundStroke(const Stroke& stroke) {
       if (fixedPoint(s.to) != fixedPoint(last)) polygon(strokeBody(last, s.to, w));
     } else {
       const double radius = distance(last, s.centre);
-      const double inner = std::max(0.0, radius - r);
-      annulus(s.centre, inner > 0 ? inner + inset : 0, radius + r, startAngleDegrees(last, s),
+      annulus(s.centre, std::max(0.0, radius - r), radius + r, startAngleDegrees(last, s),
               s.sweepDegrees);
     }
     filledDisc(s.to, w);
