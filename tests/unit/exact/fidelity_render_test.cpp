@@ -1,0 +1,140 @@
+// The writer's script read by the fidelity renderer: no command it would refuse, and the same
+// picture as gerbv draws from a Gerber file holding the same shapes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/channels.h"
+#include "exact/script_writer.h"
+#include "scratch_state.h"
+#include "script/units.h"
+
+namespace plotvex {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace exact;
+
+const fs::path kTools = PLOTVEX_FIDELITY_TOOLS;
+constexpr const char* kPython = "/usr/bin/python3";
+
+// The shapes of kGerber as the reader places them, in millimetres.
+std::vector<Object> handMadeObjects() {
+  auto object = [](Shape shape, Target target = Target::wireLayer) {
+    Object o;
+    o.shape = std::move(shape);
+    o.target = target;
+    return o;
+  };
+  const Pen round{Pen::Kind::circle, 0.5, 0, 0};
+  const Pen wide{Pen::Kind::circle, 15, 0, 0};
+  const Pen rectangle{Pen::Kind::rectangle, 2, 1, 0};
+  Path track{{0, 0}, {{{10, 0}, 0, {}}, {{10, 10}, 0, {}}, {{0, 10}, 180, {5, 10}}}};
+  Path cutIn{{50, 0},
+             {{{60, 0}, 0, {}},
+              {{60, 10}, 0, {}},
+              {{50, 10}, 0, {}},
+              {{50, 5}, 0, {}},
+              {{53, 5}, 0, {}},
+              {{53, 7}, 0, {}},
+              {{57, 7}, 0, {}},
+              {{57, 3}, 0, {}},
+              {{53, 3}, 0, {}},
+              {{53, 5}, 0, {}},
+              {{50, 5}, 0, {}},
+              {{50, 0}, 0, {}}}};
+  return {
+      object(Stroke{track, round}),
+      object(Box{{20, 0}, 2, 1, 0}, Target::padLayer),
+      object(Stroke{{{20, 5}, {{{30, 8}, 0, {}}}}, rectangle}),
+      object(Obround{{40, 0}, 3, 1, 0}, Target::padLayer),
+      object(Ring{{40, 10}, 1, 0.6}, Target::padLayer),
+      object(Disc{{45, 20}, 2}, Target::padLayer),
+      object(Stroke{{{0, 30}, {{{20, 30}, 0, {}}}}, wide}),
+      object(Area{{cutIn}}),
+  };
+}
+
+constexpr const char* kGerber =
+    "G04 The shapes of the hand-made objects*\n"
+    "%FSLAX46Y46*%\n%MOMM*%\n"
+    "%ADD10C,0.5*%\n%ADD11R,2X1*%\n%ADD12O,3X1*%\n%ADD13C,1X0.6*%\n%ADD14C,15*%\n"
+    "%ADD15C,2*%\n"
+    "D10*\nX0Y0D02*\nX10000000Y0D01*\nX10000000Y10000000D01*\n"
+    "G75*\nG03X0Y10000000I-5000000J0D01*\nG01*\n"
+    "D11*\nX20000000Y0D03*\nX20000000Y5000000D02*\nX30000000Y8000000D01*\n"
+    "D12*\nX40000000Y0D03*\n"
+    "D13*\nX40000000Y10000000D03*\n"
+    "D15*\nX45000000Y20000000D03*\n"
+    "D14*\nX0Y30000000D02*\nX20000000Y30000000D01*\n"
+    "G36*\nX50000000Y0D02*\nX60000000Y0D01*\nX60000000Y10000000D01*\n"
+    "X50000000Y10000000D01*\nX50000000Y5000000D01*\nX53000000Y5000000D01*\n"
+    "X53000000Y7000000D01*\nX57000000Y7000000D01*\nX57000000Y3000000D01*\n"
+    "X53000000Y3000000D01*\nX53000000Y5000000D01*\nX50000000Y5000000D01*\n"
+    "X50000000Y0D01*\nG37*\n"
+    "M02*\n";
+
+class FidelityRender : public ScratchStateTest {
+ protected:
+  void SetUp() override {
+    ScratchStateTest::SetUp();
+    if (!fs::exists(kPython) || !fs::exists(kTools / "scr_render.py")) {
+      GTEST_SKIP() << "the fidelity renderer or Debian's python3 is missing";
+    }
+  }
+
+  // The script as a run writes it: the unit setup of the default mode,
+  // the writer's commands, the closing lines; wire layer 1, pad layer 16.
+  void writeScript(const std::vector<Object>& objects) {
+    state.wireLayer = 1;
+    state.padLayer = 16;
+    openForWriting(state, 2, "BOARD.SCR");
+    state.scriptChannel = 2;
+    scriptOut(state).text("LAYER  1 GBR1;").end().text("LAYER  16 GBR16;").end();
+    setMillimetreUnits(state);
+    ScriptWriter writer(state.wireLayer, state.padLayer);
+    writer.setUnit(Unit::millimetre);
+    for (const Object& object : objects) writer.write(object);
+    writer.finish();
+    scriptOut(state).text(writer.text());
+    scriptOut(state).text(";").end().text("SET UNDO_LOG ON;").end().text("WINDOW FIT;").end();
+    closeChannel(state, 2);
+  }
+
+  static std::string run(const std::string& command) {
+    const int status = std::system((command + " > out.txt 2>&1").c_str());
+    EXPECT_EQ(status, 0) << command;
+    return readFile("out.txt");
+  }
+};
+
+TEST_F(FidelityRender, TheRendererFindsNothingToRefuse) {
+  writeScript(handMadeObjects());
+  const std::string out = run(std::string(kPython) + " " + (kTools / "scr_render.py").string() +
+                              " --initial-unit MM BOARD.SCR");
+  EXPECT_EQ(out.find("warn:"), std::string::npos) << out;
+  // The track (two segments and an arc), the rectangle draw, the wide
+  // stroke (two discs, a body) and the cut-in region (two pieces); the
+  // flashes on the pad layer.
+  EXPECT_NE(out.find("layer 1 GBR1: arc=1, circle=2, poly=4, seg=2"), std::string::npos) << out;
+  EXPECT_NE(out.find("layer 16 GBR16: circle=2, rect=1, seg=1"), std::string::npos) << out;
+  EXPECT_NE(out.find("4  note:signal-layer POLYGON"), std::string::npos) << out;
+}
+
+TEST_F(FidelityRender, ThePictureIsGerbvsPicture) {
+  if (std::system("gerbv --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "gerbv is missing";
+  writeFile("BOARD.GBR", kGerber);
+  writeScript(handMadeObjects());
+  const std::string out = run(std::string(kPython) + " " + (kTools / "compare.py").string() +
+                              " BOARD.GBR BOARD.SCR --dpi 1000 --diff diff.png");
+  // "IoU 0.9953   lit: ..." and "beyond 1 px: only-gerber 0   only-script 0".
+  const std::size_t iou = out.find("IoU ");
+  ASSERT_NE(iou, std::string::npos) << out;
+  EXPECT_GE(std::stod(out.substr(iou + 4)), 0.99) << out;
+  EXPECT_NE(out.find("beyond 1 px: only-gerber 0   only-script 0"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace plotvex
