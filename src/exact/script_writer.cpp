@@ -63,6 +63,29 @@ double distance(Point a, Point b) {
   return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// The editor closes a polygon at the first corner when a later point falls
+// on it again: an outline that passes its first corner twice (the foot of a
+// cut-in) starts at a corner it passes once.
+void startAtALoneCorner(std::vector<Vertex>& corners) {
+  const FixedPoint first = corners.front().at;
+  if (std::none_of(corners.begin() + 1, corners.end(),
+                   [first](const Vertex& v) { return v.at == first; })) {
+    return;
+  }
+  auto before = [](FixedPoint a, FixedPoint b) { return a.x < b.x || (a.x == b.x && a.y < b.y); };
+  std::vector<FixedPoint> sorted;
+  sorted.reserve(corners.size());
+  for (const Vertex& v : corners) sorted.push_back(v.at);
+  std::sort(sorted.begin(), sorted.end(), before);
+  for (std::size_t k = 1; k < corners.size(); ++k) {
+    const auto [from, to] = std::equal_range(sorted.begin(), sorted.end(), corners[k].at, before);
+    if (to - from == 1) {
+      std::rotate(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(k), corners.end());
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 ScriptWriter::ScriptWriter(int wireLayer, int padLayer)
@@ -351,6 +374,7 @@ void ScriptWriter::polygonOfCorners(std::vector<Vertex>& corners) {
     }
     return;
   }
+  startAtALoneCorner(corners);
   insetStraightCorners(corners, polygonWidth_ / 2);
   emitPolygon(corners);
 }
@@ -395,7 +419,7 @@ std::string clearPolarityNote(std::uint64_t count, std::string_view gerberFileNa
   note.append(gerberFileName).append(": ").append(std::to_string(count));
   note.append(count == 1 ? " clear shape (%LPC, exposure off, an aperture hole)"
                          : " clear shapes (%LPC, exposure off, aperture holes)");
-  note.append(" drawn dark: EAGLE cannot erase, cut them out by hand").append(kLineEnd);
+  note.append(" drawn dark: EAGLE cannot erase").append(kLineEnd);
   return note;
 }
 

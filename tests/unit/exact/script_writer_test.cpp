@@ -150,6 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
                           contour({5, 5}, {line(6, 5), line(5, 6), line(5, 5)})}}),
                  lines({"POLYGON 0.01 (0.005 0.005) (0.98793 0.005) (0.005 0.98793);",
                         "POLYGON 0.01 (5.005 5.005) (5.98793 5.005) (5.005 5.98793);"})},
+        DrawCase{"CutInStartingAtItsFootStartsAtALoneCorner",
+                 on(Area{{contour({0, 5}, {line(3, 5), line(3, 7), line(7, 7), line(7, 3),
+                                           line(3, 3), line(3, 5), line(0, 5), line(0, 0),
+                                           line(10, 0), line(10, 10), line(0, 10), line(0, 5)})}}),
+                 lines({"POLYGON 0.01 (2.995 7.005) (7.005 7.005) (7.005 2.995) (2.995 2.995)",
+                        " (2.995 4.995) (0.005 4.995) (0.005 0.005) (9.995 0.005)",
+                        " (9.995 9.995) (0.005 9.995) (0.005 5.005) (2.995 5.005);"})},
         DrawCase{"RegionWithoutAreaIsLeftOut",
                  on(Area{{contour({0, 0}, {line(1, 0), line(0, 0)})}}), ""}),
     caseName);
@@ -264,7 +271,7 @@ TEST(ExactScriptComments, CommentsAreOneLineEach) {
 TEST(ExactScriptNotes, ClearShapesHaveANoteAndAWarning) {
   EXPECT_EQ(clearPolarityNote(2, "BOARD.GBR"),
             lines({"# BOARD.GBR: 2 clear shapes (%LPC, exposure off, aperture holes) drawn dark: "
-                   "EAGLE cannot erase, cut them out by hand"}));
+                   "EAGLE cannot erase"}));
   EXPECT_EQ(clearPolarityWarning(1),
             "1 clear shape drawn dark (EAGLE cannot erase), see PLVNOTES.SCR");
 }
