@@ -54,6 +54,13 @@ std::vector<Object> handMadeObjects() {
       object(Disc{{45, 20}, 2}, Target::padLayer),
       object(Stroke{{{0, 30}, {{{20, 30}, 0, {}}}}, wide}),
       object(Area{{cutIn}}),
+      object(Stroke{{{73, 5}, {{{73, 5}, 360, {70, 5}}}}, round}),
+      object(Area{{Path{
+          {80, 0},
+          {{{90, 0}, 0, {}}, {{90, 10}, 180, {90, 5}}, {{80, 10}, 0, {}}, {{80, 0}, 0, {}}}}}}),
+      object(Stroke{{{130, 0}, {{{150, 20}, 90, {130, 20}}}}, wide}),
+      object(Obround{{60, 20}, 1, 3, 0}, Target::padLayer),
+      object(Stroke{{{0, -5}, {{{10, -5}, -180, {5, -5}}}}, round}),
   };
 }
 
@@ -61,7 +68,7 @@ constexpr const char* kGerber =
     "G04 The shapes of the hand-made objects*\n"
     "%FSLAX46Y46*%\n%MOMM*%\n"
     "%ADD10C,0.5*%\n%ADD11R,2X1*%\n%ADD12O,3X1*%\n%ADD13C,1X0.6*%\n%ADD14C,15*%\n"
-    "%ADD15C,2*%\n"
+    "%ADD15C,2*%\n%ADD16O,1X3*%\n"
     "D10*\nX0Y0D02*\nX10000000Y0D01*\nX10000000Y10000000D01*\n"
     "G75*\nG03X0Y10000000I-5000000J0D01*\nG01*\n"
     "D11*\nX20000000Y0D03*\nX20000000Y5000000D02*\nX30000000Y8000000D01*\n"
@@ -74,6 +81,12 @@ constexpr const char* kGerber =
     "X53000000Y7000000D01*\nX57000000Y7000000D01*\nX57000000Y3000000D01*\n"
     "X53000000Y3000000D01*\nX53000000Y5000000D01*\nX50000000Y5000000D01*\n"
     "X50000000Y0D01*\nG37*\n"
+    "D10*\nX73000000Y5000000D02*\nG03X73000000Y5000000I-3000000J0D01*\n"
+    "G36*\nX80000000Y0D02*\nG01X90000000Y0D01*\nG03X90000000Y10000000I0J5000000D01*\n"
+    "G01X80000000Y10000000D01*\nX80000000Y0D01*\nG37*\n"
+    "D14*\nX130000000Y0D02*\nG03X150000000Y20000000I0J20000000D01*\n"
+    "G01*\nD16*\nX60000000Y20000000D03*\n"
+    "D10*\nX0Y-5000000D02*\nG02X10000000Y-5000000I5000000J0D01*\n"
     "M02*\n";
 
 class FidelityRender : public ScratchStateTest {
@@ -110,17 +123,29 @@ class FidelityRender : public ScratchStateTest {
   }
 };
 
+// A rectangle pen along an arc: the Gerber format leaves it undefined and
+// gerbv strokes it round, so only the renderer reads it.
+Object rectangleAlongAnArc() {
+  Object o;
+  o.shape = Stroke{{{100, 0}, {{{110, 10}, 90, {100, 10}}}}, {Pen::Kind::rectangle, 2, 1, 0}};
+  return o;
+}
+
 TEST_F(FidelityRender, TheRendererFindsNothingToRefuse) {
-  writeScript(handMadeObjects());
+  std::vector<Object> objects = handMadeObjects();
+  objects.push_back(rectangleAlongAnArc());
+  writeScript(objects);
   const std::string out = run(std::string(kPython) + " " + (kTools / "scr_render.py").string() +
                               " --initial-unit MM BOARD.SCR");
   EXPECT_EQ(out.find("warn:"), std::string::npos) << out;
-  // The track (two segments and an arc), the rectangle draw, the wide
-  // stroke (two discs, a body) and the cut-in region (two pieces); the
-  // flashes on the pad layer.
-  EXPECT_NE(out.find("layer 1 GBR1: arc=1, circle=2, poly=4, seg=2"), std::string::npos) << out;
-  EXPECT_NE(out.find("layer 16 GBR16: circle=2, rect=1, seg=1"), std::string::npos) << out;
-  EXPECT_NE(out.find("4  note:signal-layer POLYGON"), std::string::npos) << out;
+  // Wire layer: the tracks (two segments, two arcs), the full circle, the
+  // wide stroke and the wide arc (four end discs), the polygons of the
+  // rectangle draw, the wide body, the cut-in region (two pieces), the
+  // curved region, the wide arc (one quarter) and the rectangle's 56 steps
+  // along its arc. Pad layer: the flashes.
+  EXPECT_NE(out.find("layer 1 GBR1: arc=2, circle=5, poly=62, seg=2"), std::string::npos) << out;
+  EXPECT_NE(out.find("layer 16 GBR16: circle=2, rect=1, seg=2"), std::string::npos) << out;
+  EXPECT_NE(out.find("62  note:signal-layer POLYGON"), std::string::npos) << out;
 }
 
 TEST_F(FidelityRender, ThePictureIsGerbvsPicture) {
