@@ -6,21 +6,19 @@
 #include <type_traits>
 
 #include "exact/contour_split.h"
+#include "exact/script_commands.h"
 #include "exact/shape_outlines.h"
 
 namespace plotvex::exact {
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
 // The widest wire the editor takes; a wider stroke or flash is outlined.
 constexpr double kWidestWireMm = 13.1;
 // The polygon width: the editor fills a polygon with wires of this width,
 // so it may not be 0; the outline is moved inward by half of it.
 constexpr double kPolygonWidthMm = 0.01;
 constexpr double kPolygonWidthMil = 0.39;
-// Points on one line of a long WIRE or POLYGON command.
-constexpr int kPointsPerLine = 4;
 // The chord of a rectangle pen's step along an arc stays this close to it.
 constexpr double kArcStepErrorMm = 0.001;
 constexpr double kFullTurn = 360;
@@ -29,27 +27,6 @@ constexpr double kHalfTurn = 180;
 constexpr double kRotationSteps = 10;
 // Rotations summed from several transforms miss 90 by rounding only.
 constexpr double kRightAngleSlack = 1e-7;
-
-// A polygon whose edges are all straight is moved inward by half its width
-// (in script units), so that its stroked outline ends on the true edge.
-void insetStraightCorners(std::vector<Vertex>& corners, double distance) {
-  if (std::any_of(corners.begin(), corners.end(), [](const Vertex& v) { return v.curve != 0; })) {
-    return;
-  }
-  Outline outline;
-  outline.reserve(corners.size());
-  for (const Vertex& v : corners) {
-    outline.push_back(
-        {static_cast<double>(v.at.x) / kFixedSteps, static_cast<double>(v.at.y) / kFixedSteps});
-  }
-  outline = insetOutline(outline, distance);
-  for (std::size_t i = 0; i < corners.size(); ++i) {
-    corners[i].at = {toFixed(outline[i].x), toFixed(outline[i].y)};
-  }
-  auto kept = std::unique(corners.begin(), corners.end(),
-                          [](const Vertex& a, const Vertex& b) { return a.at == b.at; });
-  corners.erase(kept, corners.end());
-}
 
 bool isSignalLayer(int layer) {
   return layer >= 1 && layer <= 16;
@@ -61,29 +38,6 @@ bool isFullCircle(const Segment& s) {
 
 double distance(Point a, Point b) {
   return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-// The editor closes a polygon at the first corner when a later point falls
-// on it again: an outline that passes its first corner twice (the foot of a
-// cut-in) starts at a corner it passes once.
-void startAtALoneCorner(std::vector<Vertex>& corners) {
-  const FixedPoint first = corners.front().at;
-  if (std::none_of(corners.begin() + 1, corners.end(),
-                   [first](const Vertex& v) { return v.at == first; })) {
-    return;
-  }
-  auto before = [](FixedPoint a, FixedPoint b) { return a.x < b.x || (a.x == b.x && a.y < b.y); };
-  std::vector<FixedPoint> sorted;
-  sorted.reserve(corners.size());
-  for (const Vertex& v : corners) sorted.push_back(v.at);
-  std::sort(sorted.begin(), sorted.end(), before);
-  for (std::size_t k = 1; k < corners.size(); ++k) {
-    const auto [from, to] = std::equal_range(sorted.begin(), sorted.end(), corners[k].at, before);
-    if (to - from == 1) {
-      std::rotate(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(k), corners.end());
-      return;
-    }
-  }
 }
 
 }  // namespace
@@ -134,45 +88,18 @@ void ScriptWriter::useLayer(int layer) {
   text_.append("CHANGE LAYER ").append(std::to_string(layer)).append(";").append(kLineEnd);
 }
 
-void ScriptWriter::width(double widthMm) {
-  appendScriptNumber(text_, widthMm * unitsPerMm_);
-}
-
-// "CIRCLE 0 (10 10) (12.5 10);": width 0 is a filled disc, a width a ring.
 void ScriptWriter::circle(double widthMm, Point centre, Point rim) {
   const FixedPoint c = fixedPoint(centre);
   const FixedPoint r = fixedPoint(rim);
-  if (c == r) return;
-  text_.append("CIRCLE ");
-  width(widthMm);
-  text_.push_back(' ');
-  appendPoint(text_, c);
-  text_.push_back(' ');
-  appendPoint(text_, r);
-  text_.append(";").append(kLineEnd);
+  if (c != r) appendCircle(text_, widthMm * unitsPerMm_, c, r);
 }
 
 void ScriptWriter::filledDisc(Point centre, double diameterMm) {
   if (diameterMm > 0) circle(0, centre, {centre.x + diameterMm / 2, centre.y});
 }
 
-// "WIRE 10 ROUND (0 0) -90 (10 10) (20 10);", four points to a line; the
-// lines after the first begin with a blank so that none reads as a command.
 void ScriptWriter::wire(double widthMm, const std::vector<Vertex>& points) {
-  text_.append("WIRE ");
-  width(widthMm);
-  text_.append(" ROUND");
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (i > 0 && i % kPointsPerLine == 0) text_.append(kLineEnd);
-    text_.push_back(' ');
-    const Fixed curve = toFixed(points[i].curve);
-    if (i > 0 && curve != 0) {
-      appendFixed(text_, curve);
-      text_.push_back(' ');
-    }
-    appendPoint(text_, points[i].at);
-  }
-  text_.append(";").append(kLineEnd);
+  appendWire(text_, widthMm * unitsPerMm_, points);
 }
 
 // Arcs of more than half a turn are written as two halves: a curve of 360
@@ -191,11 +118,7 @@ void ScriptWriter::appendPathVertices(const Path& path, std::vector<Vertex>& out
     }
     last = s.to;
   }
-  // Two clicks on one point end a wire or close a polygon: a segment too
-  // short for the script's step is left out.
-  auto kept = std::unique(out.begin(), out.end(),
-                          [](const Vertex& a, const Vertex& b) { return a.at == b.at; });
-  out.erase(kept, out.end());
+  dropRepeatedPoints(out);
 }
 
 void ScriptWriter::writeDisc(const Disc& disc) {
@@ -229,17 +152,7 @@ void ScriptWriter::writeBox(const Box& box) {
   }
   const FixedPoint a = fixedPoint({box.centre.x - w / 2, box.centre.y - h / 2});
   const FixedPoint b = fixedPoint({box.centre.x + w / 2, box.centre.y + h / 2});
-  if (a.x == b.x || a.y == b.y) return;
-  text_.append("RECT ");
-  if (std::round(tenths) != 0) {
-    text_.push_back('R');
-    appendScriptNumber(text_, std::round(tenths) / kRotationSteps);
-    text_.push_back(' ');
-  }
-  appendPoint(text_, a);
-  text_.push_back(' ');
-  appendPoint(text_, b);
-  text_.append(";").append(kLineEnd);
+  if (a.x != b.x && a.y != b.y) appendRect(text_, std::round(tenths) / kRotationSteps, a, b);
 }
 
 // An obround is one round wire of its smaller size between the centres of
@@ -340,9 +253,8 @@ void ScriptWriter::annulus(Point centre, double innerMm, double outerMm, double 
 void ScriptWriter::polygon(const std::vector<Point>& outlineMm) {
   scratch_.clear();
   for (const Point& p : outlineMm) scratch_.push_back({fixedPoint(p), 0});
-  auto kept = std::unique(scratch_.begin(), scratch_.end(),
-                          [](const Vertex& a, const Vertex& b) { return a.at == b.at; });
-  scratch_.erase(kept, scratch_.end());
+  dropRepeatedPoints(scratch_);
+  while (scratch_.size() > 1 && scratch_.back().at == scratch_.front().at) scratch_.pop_back();
   polygonOfCorners(scratch_);
 }
 
@@ -379,8 +291,8 @@ void ScriptWriter::polygonOfCorners(std::vector<Vertex>& corners) {
   emitPolygon(corners);
 }
 
-// "POLYGON 0.39 (0 0) (10 0) 90 (10 10);": the editor closes it back to
-// the first corner; a curved closing edge is written to the first corner.
+// A polygon with area; on a signal layer after the settings that let the
+// editor fill it as drawn.
 void ScriptWriter::emitPolygon(const std::vector<Vertex>& corners) {
   const std::size_t n = corners.size();
   const bool curved =
@@ -396,22 +308,7 @@ void ScriptWriter::emitPolygon(const std::vector<Vertex>& corners) {
       }
     }
   }
-  text_.append("POLYGON ");
-  appendScriptNumber(text_, polygonWidth_);
-  const Fixed closing = toFixed(corners[0].curve);
-  const std::size_t written = closing != 0 ? n + 1 : n;
-  for (std::size_t i = 0; i < written; ++i) {
-    const Vertex& v = corners[i % n];
-    if (i > 0 && i % kPointsPerLine == 0) text_.append(kLineEnd);
-    text_.push_back(' ');
-    const Fixed curve = toFixed(v.curve);
-    if (i > 0 && curve != 0) {
-      appendFixed(text_, curve);
-      text_.push_back(' ');
-    }
-    appendPoint(text_, v.at);
-  }
-  text_.append(";").append(kLineEnd);
+  appendPolygon(text_, polygonWidth_, corners);
 }
 
 std::string clearPolarityNote(std::uint64_t count, std::string_view gerberFileName) {

@@ -67,7 +67,6 @@ class ScriptWriter {
                double sweepDegrees);
   void appendPathVertices(const Path& path, std::vector<Vertex>& out) const;
   FixedPoint fixedPoint(Point mm) const { return toFixedPoint(mm, unitsPerMm_); }
-  void width(double widthMm);
 
   int wireLayer_;
   int padLayer_;
