@@ -24,9 +24,9 @@ constexpr double kFlatteningStep = 5;
 // Loops of less area than this (square script units) are the two sides of a
 // cut-in laid on each other.
 constexpr double kNoArea = 1e-6;
-// Each cut through a hole takes at least that hole away; this bounds the cuts
-// of an outline with very many holes.
-constexpr int kDeepestCut = 48;
+// Each cut halves the holes left on either side: this depth is reached by
+// no outline of fewer than a billion holes.
+constexpr int kDeepestCut = 64;
 
 struct PointHash {
   std::size_t operator()(const FixedPoint& p) const {
@@ -132,8 +132,9 @@ std::vector<Vertex> asCorners(const BPolygon::ring_type& ring) {
   return corners;
 }
 
-// A piece with holes is cut through the middle of its first hole, and each
-// half again until none has a hole.
+// A piece with holes is cut by an upright line through the middle hole
+// (counted from the left), and each half again until none has a hole: each
+// cut opens that hole and leaves each side about half of the others.
 void cutThroughHoles(const BPolygon& piece, int depth, SplitResult& result) {
   if (piece.inners().empty()) {
     std::vector<Vertex> corners = asCorners(piece.outer());
@@ -144,10 +145,17 @@ void cutThroughHoles(const BPolygon& piece, int depth, SplitResult& result) {
     ++result.notSplit;
     return;
   }
-  BBox whole, hole;
+  std::vector<double> middles;
+  for (const auto& inner : piece.inners()) {
+    BBox hole;
+    bg::envelope(inner, hole);
+    middles.push_back((hole.min_corner().x() + hole.max_corner().x()) / 2);
+  }
+  const auto median = middles.begin() + static_cast<std::ptrdiff_t>(middles.size() / 2);
+  std::nth_element(middles.begin(), median, middles.end());
+  const double middle = *median;
+  BBox whole;
   bg::envelope(piece, whole);
-  bg::envelope(piece.inners().front(), hole);
-  const double middle = (hole.min_corner().x() + hole.max_corner().x()) / 2;
   const double below = whole.min_corner().y() - 1, above = whole.max_corner().y() + 1;
   for (const BBox& side : {BBox({whole.min_corner().x() - 1, below}, {middle, above}),
                            BBox({middle, below}, {whole.max_corner().x() + 1, above})}) {

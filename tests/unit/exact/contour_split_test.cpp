@@ -89,6 +89,28 @@ TEST(ContourSplit, TwoHolesAreBothCutOut) {
   expectNoPieceRunsOverItself(split);
 }
 
+TEST(ContourSplit, PourWithAHundredHolesIsCutIntoPiecesWithoutHoles) {
+  // A 110 x 110 pour with a 10 x 10 grid of 5 x 5 holes, each reached by a
+  // cut-in from the left edge along its row, as a pour around pads is drawn.
+  std::vector<std::pair<double, double>> points{{0, 0}, {110, 0}, {110, 110}, {0, 110}};
+  for (int row = 9; row >= 0; --row) {
+    const double y = 5 + row * 10;
+    points.push_back({0, y});
+    for (int column = 0; column < 10; ++column) {
+      const double x = 5 + column * 10;
+      points.insert(points.end(), {{x, y}, {x, y + 5}, {x + 5, y + 5}, {x + 5, y}, {x, y}});
+    }
+    for (int column = 9; column >= 1; --column) points.push_back({5 + column * 10, y});
+    points.push_back({0, y});
+  }
+  std::vector<Vertex> outline;
+  for (const auto& [x, y] : points) outline.push_back({{toFixed(x), toFixed(y)}, 0});
+  const SplitResult split = splitContour(outline);
+  EXPECT_NEAR(totalArea(split), 110 * 110 - 100 * 25, 1e-6);
+  EXPECT_EQ(split.notSplit, 0u);
+  expectNoPieceRunsOverItself(split);
+}
+
 TEST(ContourSplit, LoopsThatOnlyTouchAreKeptWhole) {
   // Two squares meeting at the corner (10 10), drawn as one outline.
   const SplitResult split = splitContour(

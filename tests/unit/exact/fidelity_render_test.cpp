@@ -100,20 +100,36 @@ class FidelityRender : public ScratchStateTest {
 
   // The script as a run writes it: the unit setup of the default mode,
   // the writer's commands, the closing lines; wire layer 1, pad layer 16.
-  void writeScript(const std::vector<Object>& objects) {
+  void writeScript(const std::vector<Object>& objects, Unit unit = Unit::millimetre) {
     state.wireLayer = 1;
     state.padLayer = 16;
     openForWriting(state, 2, "BOARD.SCR");
     state.scriptChannel = 2;
     scriptOut(state).text("LAYER  1 GBR1;").end().text("LAYER  16 GBR16;").end();
-    setMillimetreUnits(state);
+    if (unit == Unit::inch) {
+      setInchUnits(state);
+    } else {
+      setMillimetreUnits(state);
+    }
     ScriptWriter writer(state.wireLayer, state.padLayer);
-    writer.setUnit(Unit::millimetre);
+    writer.setUnit(unit);
     for (const Object& object : objects) writer.write(object);
     writer.finish();
     scriptOut(state).text(writer.text());
     scriptOut(state).text(";").end().text("SET UNDO_LOG ON;").end().text("WINDOW FIT;").end();
     closeChannel(state, 2);
+  }
+
+  // compare.py on BOARD.GBR and BOARD.SCR: its IoU is 0.99 or better and no
+  // pixel of one picture lies more than a pixel away from the other.
+  void expectGerbvsPicture() {
+    const std::string out = run(std::string(kPython) + " " + (kTools / "compare.py").string() +
+                                " BOARD.GBR BOARD.SCR --dpi 1000 --diff diff.png");
+    // "IoU 0.9953   lit: ..." and "beyond 1 px: only-gerber 0   only-script 0".
+    const std::size_t iou = out.find("IoU ");
+    ASSERT_NE(iou, std::string::npos) << out;
+    EXPECT_GE(std::stod(out.substr(iou + 4)), 0.99) << out;
+    EXPECT_NE(out.find("beyond 1 px: only-gerber 0   only-script 0"), std::string::npos) << out;
   }
 
   static std::string run(const std::string& command) {
@@ -152,13 +168,39 @@ TEST_F(FidelityRender, ThePictureIsGerbvsPicture) {
   if (std::system("gerbv --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "gerbv is missing";
   writeFile("BOARD.GBR", kGerber);
   writeScript(handMadeObjects());
-  const std::string out = run(std::string(kPython) + " " + (kTools / "compare.py").string() +
-                              " BOARD.GBR BOARD.SCR --dpi 1000 --diff diff.png");
-  // "IoU 0.9953   lit: ..." and "beyond 1 px: only-gerber 0   only-script 0".
-  const std::size_t iou = out.find("IoU ");
-  ASSERT_NE(iou, std::string::npos) << out;
-  EXPECT_GE(std::stod(out.substr(iou + 4)), 0.99) << out;
-  EXPECT_NE(out.find("beyond 1 px: only-gerber 0   only-script 0"), std::string::npos) << out;
+  expectGerbvsPicture();
+}
+
+// An inch file is written in mil: a track with an arc, a rectangle, a ring
+// and a region, 2.4 inch coordinates.
+TEST_F(FidelityRender, InchFilesInMilAreGerbvsPictureToo) {
+  if (std::system("gerbv --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "gerbv is missing";
+  writeFile("BOARD.GBR",
+            "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.010*%\n%ADD11R,0.060X0.030*%\n"
+            "%ADD12C,0.050X0.020*%\n"
+            "D10*\nX0Y0D02*\nX10000Y0D01*\nX10000Y5000D01*\nG75*\nG03X0Y5000I-5000J0D01*\n"
+            "G01*\nD11*\nX20000Y0D03*\nD12*\nX40000Y0D03*\n"
+            "G36*\nX30000Y0D02*\nX35000Y0D01*\nX35000Y5000D01*\nX30000Y5000D01*\nX30000Y0D01*\n"
+            "G37*\nM02*\n");
+  auto object = [](Shape shape, Target target) {
+    Object o;
+    o.shape = std::move(shape);
+    o.target = target;
+    return o;
+  };
+  const Path track{{0, 0},
+                   {{{25.4, 0}, 0, {}}, {{25.4, 12.7}, 0, {}}, {{0, 12.7}, 180, {12.7, 12.7}}}};
+  const Path square{
+      {76.2, 0},
+      {{{88.9, 0}, 0, {}}, {{88.9, 12.7}, 0, {}}, {{76.2, 12.7}, 0, {}}, {{76.2, 0}, 0, {}}}};
+  writeScript({object(Stroke{track, {Pen::Kind::circle, 0.254, 0, 0}}, Target::wireLayer),
+               object(Box{{50.8, 0}, 1.524, 0.762, 0}, Target::padLayer),
+               object(Ring{{101.6, 0}, 1.27, 0.508}, Target::padLayer),
+               object(Area{{square}}, Target::wireLayer)},
+              Unit::inch);
+  EXPECT_NE(readFile("BOARD.SCR").find("WIRE 10 ROUND (0 0) (1000 0) (1000 500) 180 (0 500);"),
+            std::string::npos);
+  expectGerbvsPicture();
 }
 
 }  // namespace
