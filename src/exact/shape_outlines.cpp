@@ -12,9 +12,9 @@ namespace {
 
 constexpr double kDegrees = 180 / std::numbers::pi;
 constexpr double kLargestPiece = 90;
-// Enough steps for a chord error of a hundredth of a pixel on any arc of a
-// real board; beyond it the steps are capped rather than the file flooded.
-constexpr int kMostSteps = 1440;
+// At most a degree a step on a full turn: on a 100 mm radius its chord
+// lies 0.004 mm inside the arc, a sixth of a pixel at 1000 dpi.
+constexpr int kMostSteps = 360;
 // 1 + cos of the turn at a corner below which the two moved sides meet too
 // far away (a turn of about 160 degrees or more).
 constexpr double kSharpCorner = 0.06;
