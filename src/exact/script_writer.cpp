@@ -190,7 +190,12 @@ void ScriptWriter::writeRoundStroke(const Stroke& stroke) {
   // A lone full circle drawn with a round pen is a circle line of its
   // width; width 0 would fill it, so a hairline circle stays a wire.
   if (w > 0 && path.segments.size() == 1 && isFullCircle(path.segments[0])) {
-    return circle(w, path.segments[0].centre, path.start);
+    const Point centre = path.segments[0].centre;
+    const double radius = distance(path.start, centre);
+    // A pen as wide as the circle fills it: a disc, not a line wider than
+    // its circle.
+    if (w >= 2 * radius) return filledDisc(centre, 2 * radius + w);
+    return circle(w, centre, path.start);
   }
   scratch_.clear();
   appendPathVertices(path, scratch_);
