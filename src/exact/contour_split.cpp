@@ -34,10 +34,6 @@ struct PointHash {
   }
 };
 
-Point asPoint(FixedPoint p) {
-  return {static_cast<double>(p.x) / kFixedSteps, static_cast<double>(p.y) / kFixedSteps};
-}
-
 // The centre of the edge from a to b bent by curve degrees, counter-clockwise
 // when positive: on the left of a->b at (|ab|/2) / tan(curve/2).
 Point arcCentre(Point a, Point b, double curve) {
@@ -47,14 +43,14 @@ Point arcCentre(Point a, Point b, double curve) {
   return {(a.x + b.x) / 2 - dy / chord * offset, (a.y + b.y) / 2 + dx / chord * offset};
 }
 
-// The area inside a loop, its curved edges' segments included; positive
-// counter-clockwise.
-double loopArea(const std::vector<Vertex>& loop) {
+}  // namespace
+
+double outlineArea(const std::vector<Vertex>& loop) {
   double twice = 0;
   for (std::size_t i = 0, n = loop.size(); i < n; ++i) {
-    const Point a = asPoint(loop[i].at);
+    const Point a = toScriptPoint(loop[i].at);
     const Vertex& next = loop[(i + 1) % n];
-    const Point b = asPoint(next.at);
+    const Point b = toScriptPoint(next.at);
     twice += a.x * b.y - b.x * a.y;
     if (next.curve != 0) {
       const double theta = std::abs(next.curve) / kDegrees;
@@ -66,6 +62,8 @@ double loopArea(const std::vector<Vertex>& loop) {
   }
   return twice / 2;
 }
+
+namespace {
 
 // Cuts the outline at its first repeated corner, again and again: the part
 // between the two visits is one loop, the rest another.
@@ -89,7 +87,7 @@ std::vector<std::vector<Vertex>> loopsOf(const std::vector<Vertex>& corners) {
       open.push_back(std::move(rest));
       cut = true;
     }
-    if (!cut && std::abs(loopArea(loop)) > kNoArea) done.push_back(std::move(loop));
+    if (!cut && std::abs(outlineArea(loop)) > kNoArea) done.push_back(std::move(loop));
   }
   return done;
 }
@@ -101,10 +99,10 @@ BPolygon asPolygon(const std::vector<Vertex>& loop, std::uint64_t& approximation
   bool curved = false;
   for (std::size_t i = 0, n = loop.size(); i < n; ++i) {
     const Vertex& v = loop[i];
-    const Point b = asPoint(v.at);
+    const Point b = toScriptPoint(v.at);
     if (v.curve != 0) {
       curved = true;
-      const Point a = asPoint(loop[(i + n - 1) % n].at);
+      const Point a = toScriptPoint(loop[(i + n - 1) % n].at);
       const Point c = arcCentre(a, b, v.curve);
       const int steps =
           std::max(1, static_cast<int>(std::ceil(std::abs(v.curve) / kFlatteningStep)));
@@ -183,7 +181,7 @@ SplitResult splitContour(const std::vector<Vertex>& corners) {
   std::vector<double> areas;
   std::size_t largest = 0;
   for (std::size_t k = 0; k < loops.size(); ++k) {
-    areas.push_back(loopArea(loops[k]));
+    areas.push_back(outlineArea(loops[k]));
     if (std::abs(areas[k]) > std::abs(areas[largest])) largest = k;
   }
   const bool counterClockwise = areas[largest] > 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "exact/objects.h"
 #include "exact/script_numbers.h"
 
 namespace plotvex::exact {
@@ -16,6 +17,10 @@ struct Vertex {
   FixedPoint at;
   double curve = 0;
 };
+
+// The area inside a closed outline, its curved edges' segments included, in
+// square script units; positive when it runs counter-clockwise.
+double outlineArea(const std::vector<Vertex>& corners);
 
 // True when a corner lies on another one of the same closed outline.
 bool hasRepeatedCorner(const std::vector<Vertex>& corners);

@@ -3,6 +3,7 @@
 #include "exact/script_commands.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "exact/shape_outlines.h"
 
@@ -105,17 +106,33 @@ void startAtALoneCorner(std::vector<Vertex>& corners) {
   }
 }
 
-void insetStraightCorners(std::vector<Vertex>& corners, double distance) {
-  if (std::any_of(corners.begin(), corners.end(), isCurved)) return;
-  Outline outline;
-  outline.reserve(corners.size());
-  for (const Vertex& v : corners) {
-    outline.push_back(
-        {static_cast<double>(v.at.x) / kFixedSteps, static_cast<double>(v.at.y) / kFixedSteps});
+// Each edge is moved by its tangent at the corner: the corner goes where
+// the two tangents meet once moved inward. An arc keeps its curve, so its
+// two moved ends make the arc of the same centre, a distance smaller or
+// larger; where an arc meets another edge at an angle that is exact to the
+// square of distance over the radius.
+void insetCorners(std::vector<Vertex>& corners, double distance) {
+  const std::size_t n = corners.size();
+  if (n < 2 || distance == 0) return;
+  const double area = outlineArea(corners);
+  if (area == 0) return;
+  const double inward = area > 0 ? 1 : -1;
+  std::vector<Point> at(n), startNormal(n), endNormal(n);
+  for (std::size_t i = 0; i < n; ++i) at[i] = toScriptPoint(corners[i].at);
+  // The edge arriving at corner i: its chord turned back by half its curve
+  // is its direction where it starts, turned on by half where it ends.
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point a = at[(i + n - 1) % n], b = at[i];
+    const double l = std::hypot(b.x - a.x, b.y - a.y);
+    const Point chord = l == 0 ? Point{} : Point{(b.x - a.x) / l, (b.y - a.y) / l};
+    const double half = corners[i].curve / 2;
+    const Point start = turned(chord, {}, -half), end = turned(chord, {}, half);
+    startNormal[i] = {-start.y * inward, start.x * inward};
+    endNormal[i] = {-end.y * inward, end.x * inward};
   }
-  outline = insetOutline(outline, distance);
-  for (std::size_t i = 0; i < corners.size(); ++i) {
-    corners[i].at = {toFixed(outline[i].x), toFixed(outline[i].y)};
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point moved = movedCorner(at[i], endNormal[i], startNormal[(i + 1) % n], distance);
+    corners[i].at = {toFixed(moved.x), toFixed(moved.y)};
   }
   dropRepeatedPoints(corners);
   while (corners.size() > 1 && corners.back().at == corners.front().at) corners.pop_back();

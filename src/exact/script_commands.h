@@ -32,8 +32,8 @@ void dropRepeatedPoints(std::vector<Vertex>& points);
 // cut-in) is turned to start at a corner it passes once.
 void startAtALoneCorner(std::vector<Vertex>& corners);
 
-// An outline whose edges are all straight is moved inward by distance
-// (script units); curved outlines are left as they are.
-void insetStraightCorners(std::vector<Vertex>& corners, double distance);
+// The outline moved inward by distance (script units), straight and
+// curved edges alike.
+void insetCorners(std::vector<Vertex>& corners, double distance);
 
 }  // namespace plotvex::exact

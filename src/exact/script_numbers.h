@@ -37,6 +37,11 @@ struct FixedPoint {
 // A point in millimetres in script units.
 FixedPoint toFixedPoint(Point mm, double unitsPerMillimetre);
 
+// A fixed point as script units again.
+inline Point toScriptPoint(FixedPoint p) {
+  return {static_cast<double>(p.x) / kFixedSteps, static_cast<double>(p.y) / kFixedSteps};
+}
+
 // "(12.7 -3)"
 void appendPoint(std::string& out, FixedPoint p);
 

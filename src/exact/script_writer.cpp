@@ -242,15 +242,10 @@ void ScriptWriter::writeRectangleStroke(const Stroke& stroke) {
   if (!moved) writeBox({stroke.path.start, pen.width, pen.height, pen.rotationDegrees});
 }
 
-// The ring between two radii as polygons of at most a quarter turn each;
-// the radii are pulled in by half the polygon width, the outline's stroke
-// brings them back.
+// The ring between two radii as polygons of at most a quarter turn each.
 void ScriptWriter::annulus(Point centre, double innerMm, double outerMm, double startDegrees,
                            double sweepDegrees) {
-  const double inset = polygonWidth_ / unitsPerMm_ / 2;
-  const double inner = innerMm > 0 ? innerMm + inset : 0;
-  for (const Path& piece :
-       annularPieces(centre, inner, outerMm - inset, startDegrees, sweepDegrees)) {
+  for (const Path& piece : annularPieces(centre, innerMm, outerMm, startDegrees, sweepDegrees)) {
     polygon(piece);
   }
 }
@@ -286,13 +281,13 @@ void ScriptWriter::polygonOfCorners(std::vector<Vertex>& corners) {
     counts_.approximations += split.approximations;
     counts_.contoursNotSplit += split.notSplit;
     for (std::vector<Vertex>& piece : split.pieces) {
-      insetStraightCorners(piece, polygonWidth_ / 2);
+      insetCorners(piece, polygonWidth_ / 2);
       emitPolygon(piece);
     }
     return;
   }
   startAtALoneCorner(corners);
-  insetStraightCorners(corners, polygonWidth_ / 2);
+  insetCorners(corners, polygonWidth_ / 2);
   emitPolygon(corners);
 }
 

@@ -159,6 +159,14 @@ std::vector<Path> annularPieces(Point centre, double innerRadius, double outerRa
   return pieces;
 }
 
+Point movedCorner(Point corner, Point before, Point after, double distance) {
+  const double meet = 1 + before.x * after.x + before.y * after.y;
+  const Point sum = plus(before, after);
+  if (meet > kSharpCorner) return plus(corner, scaled(sum, distance / meet));
+  if (length(sum) > 1e-12) return plus(corner, scaled(sum, distance / length(sum)));
+  return corner;
+}
+
 Outline insetOutline(const Outline& outline, double distance) {
   const std::size_t n = outline.size();
   if (n < 3 || distance == 0) return outline;
@@ -172,17 +180,7 @@ Outline insetOutline(const Outline& outline, double distance) {
   }
   Outline moved(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const Point n1 = normals[(i + n - 1) % n];
-    const Point n2 = normals[i];
-    const double meet = 1 + n1.x * n2.x + n1.y * n2.y;
-    const Point sum = plus(n1, n2);
-    if (meet > kSharpCorner) {
-      moved[i] = plus(outline[i], scaled(sum, distance / meet));
-    } else if (length(sum) > 1e-12) {
-      moved[i] = plus(outline[i], scaled(sum, distance / length(sum)));
-    } else {
-      moved[i] = outline[i];
-    }
+    moved[i] = movedCorner(outline[i], normals[(i + n - 1) % n], normals[i], distance);
   }
   return moved;
 }

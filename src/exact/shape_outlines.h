@@ -42,8 +42,13 @@ Outline strokeBody(Point from, Point to, double width);
 std::vector<Path> annularPieces(Point centre, double innerRadius, double outerRadius,
                                 double startDegrees, double sweepDegrees);
 
+// A corner between two sides whose inward unit normals are `before` and
+// `after`, moved to where the two sides meet once each has moved inward by
+// distance; a corner turning back on itself moves no farther than the distance.
+Point movedCorner(Point corner, Point before, Point after, double distance);
+
 // Each side moved inward by distance, each corner where its two moved sides
-// meet; a corner turning back on itself moves no farther than the distance.
+// meet.
 Outline insetOutline(const Outline& outline, double distance);
 
 // The start of an arc segment's sweep, in degrees, seen from its centre.

@@ -135,19 +135,24 @@ INSTANTIATE_TEST_SUITE_P(
                  lines({"WIRE 1 ROUND (0 -1) (0 1);"})},
         DrawCase{"ObroundOfEqualSizesIsADisc", on(Obround{{0, 0}, 2, 2, 30}),
                  lines({"CIRCLE 0 (0 0) (1 0);"})},
-        DrawCase{"StraightRegionIsMovedInByHalfThePolygonWidth",
+        DrawCase{"RegionIsMovedInByHalfThePolygonWidth",
                  on(Area{{contour({0, 0}, {line(4, 0), line(4, 4), line(0, 4), line(0, 0)})}}),
                  lines({"POLYGON 0.01 (0.005 0.005) (3.995 0.005) (3.995 3.995) (0.005 3.995);"})},
         DrawCase{"ClockwiseRegionIsMovedInToo",
                  on(Area{{contour({0, 0}, {line(0, 4), line(4, 4), line(4, 0), line(0, 0)})}}),
                  lines({"POLYGON 0.01 (0.005 0.005) (0.005 3.995) (3.995 3.995) (3.995 0.005);"})},
         DrawCase{
-            "RegionArcsAreCurveAngles",
+            "RegionArcsAreCurveAnglesOnRadiiMovedInToo",
             on(Area{{contour({0, 0}, {line(2, 0), arc(2, 2, 180, 2, 1), line(0, 2), line(0, 0)})}}),
-            lines({"POLYGON 0.01 (0 0) (2 0) 180 (2 2) (0 2);"})},
+            lines({"POLYGON 0.01 (0.005 0.005) (2 0.005) 180 (2 1.995) (0.005 1.995);"})},
+        DrawCase{
+            "HollowArcOfARegionGrowsItsRadius",
+            on(Area{{contour({0, 0}, {line(4, 0), line(4, 4), arc(0, 4, -90, 2, 6), line(0, 0)})}}),
+            lines({"POLYGON 0.01 (0.005 0.005) (3.995 0.005) (3.995 3.98793) -90 (0.005 "
+                   "3.98793);"})},
         DrawCase{"CurvedClosingEdgeIsWrittenBackToTheFirstCorner",
                  on(Area{{contour({1, 0}, {arc(1, 0, 360, 0, 0)})}}),
-                 lines({"POLYGON 0.01 (1 0) 180 (-1 0) 180 (1 0);"})},
+                 lines({"POLYGON 0.01 (0.995 0) 180 (-0.995 0) 180 (0.995 0);"})},
         DrawCase{"EachContourIsAPolygon",
                  on(Area{{contour({0, 0}, {line(1, 0), line(0, 1), line(0, 0)}),
                           contour({5, 5}, {line(6, 5), line(5, 6), line(5, 5)})}}),
@@ -187,24 +192,30 @@ TEST(ExactScriptLimits, WiderObroundIsItsBodyAndEndDiscs) {
 }
 
 TEST(ExactScriptLimits, WiderRingIsFourQuarterPolygons) {
-  // Line width 15: the outer radius 20 and the inner 5 pulled in by 0.005.
-  EXPECT_EQ(written(on(Ring{{0, 0}, 40, 10})),
-            lines({"POLYGON 0.01 (19.995 0) 90 (0 19.995) (0 5.005) -90 (5.005 0);",
-                   "POLYGON 0.01 (0 19.995) 90 (-19.995 0) (-5.005 0) -90 (0 5.005);",
-                   "POLYGON 0.01 (-19.995 0) 90 (0 -19.995) (0 -5.005) -90 (-5.005 0);",
-                   "POLYGON 0.01 (0 -19.995) 90 (19.995 0) (5.005 0) -90 (0 -5.005);"}));
+  // Line width 15: the radii 20 and 5; each piece is moved in by 0.005,
+  // its arcs and its sides alike.
+  EXPECT_EQ(
+      written(on(Ring{{0, 0}, 40, 10})),
+      lines(
+          {"POLYGON 0.01 (19.995 0.005) 90 (0.005 19.995) (0.005 5.005) -90 (5.005 0.005);",
+           "POLYGON 0.01 (-0.005 19.995) 90 (-19.995 0.005) (-5.005 0.005) -90 (-0.005 5.005);",
+           "POLYGON 0.01 (-19.995 -0.005) 90 (-0.005 -19.995) (-0.005 -5.005) -90 (-5.005 -0.005);",
+           "POLYGON 0.01 (0.005 -19.995) 90 (19.995 -0.005) (5.005 -0.005) -90 (0.005 -5.005);"}));
 }
 
 TEST(ExactScriptLimits, WiderArcStrokeIsRingPiecesAndEndDiscs) {
   const std::string script = written(on(stroke(round(20), {30, 0}, {arc(0, 30, 90, 0, 0)})));
-  EXPECT_EQ(script, lines({"CIRCLE 0 (30 0) (40 0);",
-                           "POLYGON 0.01 (39.995 0) 90 (0 39.995) (0 20.005) -90 (20.005 0);",
-                           "CIRCLE 0 (0 30) (10 30);"}));
+  EXPECT_EQ(
+      script,
+      lines({"CIRCLE 0 (30 0) (40 0);",
+             "POLYGON 0.01 (39.995 0.005) 90 (0.005 39.995) (0.005 20.005) -90 (20.005 0.005);",
+             "CIRCLE 0 (0 30) (10 30);"}));
 }
 
 TEST(ExactScriptLimits, WiderArcAroundACloseCentreIsAPieSlice) {
   const std::string script = written(on(stroke(round(20), {5, 0}, {arc(0, 5, 90, 0, 0)})));
-  EXPECT_EQ(script, lines({"CIRCLE 0 (5 0) (15 0);", "POLYGON 0.01 (14.995 0) 90 (0 14.995) (0 0);",
+  EXPECT_EQ(script, lines({"CIRCLE 0 (5 0) (15 0);",
+                           "POLYGON 0.01 (14.995 0.005) 90 (0.005 14.995) (0.005 0.005);",
                            "CIRCLE 0 (0 5) (10 5);"}));
 }
 
