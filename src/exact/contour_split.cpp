@@ -1,5 +1,4 @@
-// Outlines that run over themselves (a region's cut-in to its hole), split
-// into polygons that do not, for the editor's signal layers.
+// Outlines that run over themselves (a cut-in to a hole), split into polygons that do not.
 #include "exact/contour_split.h"
 
 #include <algorithm>

@@ -1,5 +1,4 @@
-// Exact mode's run: the open Gerber file through the reader and the writer
-// into the open script, with warnings, notes and a summary.
+// Exact mode's run: the open Gerber file through reader and writer into the open script.
 #pragma once
 
 namespace plotvex {

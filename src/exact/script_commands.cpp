@@ -1,5 +1,4 @@
-// How each exact-mode command is spelled, and the corners of a polygon made
-// ready for the editor's clicks.
+// How each exact-mode command is spelled, and polygon corners made ready for the editor.
 #include "exact/script_commands.h"
 
 #include <algorithm>
@@ -130,12 +129,16 @@ void insetCorners(std::vector<Vertex>& corners, double distance) {
     startNormal[i] = {-start.y * inward, start.x * inward};
     endNormal[i] = {-end.y * inward, end.x * inward};
   }
+  std::vector<Vertex> moved = corners;
   for (std::size_t i = 0; i < n; ++i) {
-    const Point moved = movedCorner(at[i], endNormal[i], startNormal[(i + 1) % n], distance);
-    corners[i].at = {toFixed(moved.x), toFixed(moved.y)};
+    const Point p = movedCorner(at[i], endNormal[i], startNormal[(i + 1) % n], distance);
+    moved[i].at = {toFixed(p.x), toFixed(p.y)};
   }
-  dropRepeatedPoints(corners);
-  while (corners.size() > 1 && corners.back().at == corners.front().at) corners.pop_back();
+  dropRepeatedPoints(moved);
+  while (moved.size() > 1 && moved.back().at == moved.front().at) moved.pop_back();
+  // A sliver narrower than the polygon width turns inside out when moved:
+  // it stays as drawn, its stroke a hair wider than the file has it.
+  if (moved.size() >= 2 && outlineArea(moved) * area > 0) corners = std::move(moved);
 }
 
 }  // namespace plotvex::exact

@@ -1,5 +1,4 @@
-// How each exact-mode command is spelled, and the corners of a polygon made
-// ready for the editor's clicks.
+// How each exact-mode command is spelled, and polygon corners made ready for the editor.
 #pragma once
 
 #include <string>

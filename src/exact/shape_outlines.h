@@ -1,5 +1,4 @@
-// Outlines of the shapes the editor cannot draw with one command: swept
-// rectangles, wide strokes cut into polygons, and outlines moved inward.
+// Outlines of what no one command draws: swept rectangles, wide strokes, outlines moved in.
 #pragma once
 
 #include <vector>

@@ -1,5 +1,4 @@
-// The writer's script read by the fidelity renderer: no command it would refuse, and the same
-// picture as gerbv draws from a Gerber file holding the same shapes.
+// The writer's scripts read by the fidelity renderer and compared with gerbv's pictures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,6 +1,4 @@
-// Every script the writer makes keeps the editor's rules: commands closed, continuation lines that
-// no command word starts, widths within the wire limit, polygon widths above 0, curves within a
-// turn, numbers of five decimals at most without trailing zeros.
+// Many objects of every kind: the script keeps the editor's rules in every command.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,5 +1,4 @@
-// The script writer: each kind of object as its EAGLE commands, the editor's limits, layers and
-// counts.
+// The script writer: each kind of object as its commands, the wire limit, layers and counts.
 #include "exact/script_writer.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                  lines({"POLYGON 0.01 (2.995 7.005) (7.005 7.005) (7.005 2.995) (2.995 2.995)",
                         " (2.995 4.995) (0.005 4.995) (0.005 0.005) (9.995 0.005)",
                         " (9.995 9.995) (0.005 9.995) (0.005 5.005) (2.995 5.005);"})},
+        DrawCase{
+            "SliverNarrowerThanThePolygonWidthStaysAsDrawn",
+            on(Area{{contour({0, 0}, {line(1, 0), line(1, 0.006), line(0, 0.006), line(0, 0)})}}),
+            lines({"POLYGON 0.01 (0 0) (1 0) (1 0.006) (0 0.006);"})},
         DrawCase{"RegionWithoutAreaIsLeftOut",
                  on(Area{{contour({0, 0}, {line(1, 0), line(0, 0)})}}), ""}),
     caseName);
