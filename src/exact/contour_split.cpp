@@ -7,7 +7,7 @@
 #include <numbers>
 #include <unordered_map>
 
-namespace plotvex::exact {
+namespace plotvex::exact::script {
 
 namespace {
 
@@ -207,4 +207,4 @@ SplitResult splitContour(const std::vector<Vertex>& corners) {
   return result;
 }
 
-}  // namespace plotvex::exact
+}  // namespace plotvex::exact::script

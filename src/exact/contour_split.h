@@ -7,7 +7,7 @@
 #include "exact/objects.h"
 #include "exact/script_numbers.h"
 
-namespace plotvex::exact {
+namespace plotvex::exact::script {
 
 // One corner of a polygon or one point of a wire: where it lies and the
 // curve, in degrees, of the edge that arrives at it (0: straight). In a
@@ -35,4 +35,4 @@ struct SplitResult {
 // through every hole so that no piece has one.
 SplitResult splitContour(const std::vector<Vertex>& corners);
 
-}  // namespace plotvex::exact
+}  // namespace plotvex::exact::script

@@ -6,7 +6,7 @@
 
 #include "exact/shape_outlines.h"
 
-namespace plotvex::exact {
+namespace plotvex::exact::script {
 
 namespace {
 
@@ -141,4 +141,4 @@ void insetCorners(std::vector<Vertex>& corners, double distance) {
   if (moved.size() >= 2 && outlineArea(moved) * area > 0) corners = std::move(moved);
 }
 
-}  // namespace plotvex::exact
+}  // namespace plotvex::exact::script

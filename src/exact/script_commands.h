@@ -8,7 +8,7 @@
 #include "exact/contour_split.h"
 #include "exact/script_numbers.h"
 
-namespace plotvex::exact {
+namespace plotvex::exact::script {
 
 inline constexpr std::string_view kLineEnd = "\r\n";
 
@@ -35,4 +35,4 @@ void startAtALoneCorner(std::vector<Vertex>& corners);
 // curved edges alike.
 void insetCorners(std::vector<Vertex>& corners, double distance);
 
-}  // namespace plotvex::exact
+}  // namespace plotvex::exact::script

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace plotvex::exact {
+namespace plotvex::exact::script {
 
 namespace {
 
@@ -66,4 +66,4 @@ void appendPoint(std::string& out, FixedPoint p) {
   out.push_back(')');
 }
 
-}  // namespace plotvex::exact
+}  // namespace plotvex::exact::script

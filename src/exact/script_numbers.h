@@ -6,7 +6,7 @@
 
 #include "exact/objects.h"
 
-namespace plotvex::exact {
+namespace plotvex::exact::script {
 
 // A value in script units held as a whole number of 0.00001 units, the finest
 // step the script carries: two points are the same click in the editor
@@ -45,4 +45,4 @@ inline Point toScriptPoint(FixedPoint p) {
 // "(12.7 -3)"
 void appendPoint(std::string& out, FixedPoint p);
 
-}  // namespace plotvex::exact
+}  // namespace plotvex::exact::script

@@ -11,6 +11,30 @@
 
 namespace plotvex::exact {
 
+// The script helpers live in a namespace of their own, away from the reader's.
+using script::annularPieces;
+using script::appendCircle;
+using script::appendPolygon;
+using script::appendRect;
+using script::appendWire;
+using script::dropRepeatedPoints;
+using script::FixedPoint;
+using script::hasRepeatedCorner;
+using script::insetCorners;
+using script::kLineEnd;
+using script::Outline;
+using script::rectangleCorners;
+using script::scriptUnitsPerMillimetre;
+using script::splitContour;
+using script::SplitResult;
+using script::startAngleDegrees;
+using script::startAtALoneCorner;
+using script::strokeBody;
+using script::sweptRectangle;
+using script::sweptRectangleAlongArc;
+using script::turned;
+using script::Vertex;
+
 namespace {
 
 // The widest wire the editor takes; a wider stroke or flash is outlined.

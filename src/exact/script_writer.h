@@ -57,16 +57,16 @@ class ScriptWriter {
   void useLayer(int layer);
   void circle(double widthMm, Point centre, Point rim);
   void filledDisc(Point centre, double diameterMm);
-  void wire(double widthMm, const std::vector<Vertex>& points);
+  void wire(double widthMm, const std::vector<script::Vertex>& points);
   // A straight outline in millimetres, moved inward by half the polygon width.
   void polygon(const std::vector<Point>& outlineMm);
   void polygon(const Path& contourMm);
-  void polygonOfCorners(std::vector<Vertex>& corners);
-  void emitPolygon(const std::vector<Vertex>& corners);
+  void polygonOfCorners(std::vector<script::Vertex>& corners);
+  void emitPolygon(const std::vector<script::Vertex>& corners);
   void annulus(Point centre, double innerMm, double outerMm, double startDegrees,
                double sweepDegrees);
-  void appendPathVertices(const Path& path, std::vector<Vertex>& out) const;
-  FixedPoint fixedPoint(Point mm) const { return toFixedPoint(mm, unitsPerMm_); }
+  void appendPathVertices(const Path& path, std::vector<script::Vertex>& out) const;
+  script::FixedPoint fixedPoint(Point mm) const { return script::toFixedPoint(mm, unitsPerMm_); }
 
   int wireLayer_;
   int padLayer_;
@@ -77,7 +77,7 @@ class ScriptWriter {
   bool signalPolygonWritten_ = false;
   std::string text_;
   WriterCounts counts_;
-  std::vector<Vertex> scratch_;
+  std::vector<script::Vertex> scratch_;
 };
 
 // The lines for PLVNOTES.SCR and the screen when clear shapes were drawn dark.

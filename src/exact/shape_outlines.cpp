@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace plotvex::exact {
+namespace plotvex::exact::script {
 
 namespace {
 
@@ -184,4 +184,4 @@ Outline insetOutline(const Outline& outline, double distance) {
   return moved;
 }
 
-}  // namespace plotvex::exact
+}  // namespace plotvex::exact::script

@@ -5,7 +5,7 @@
 
 #include "exact/objects.h"
 
-namespace plotvex::exact {
+namespace plotvex::exact::script {
 
 // The corners of a straight closed outline; the last joins the first.
 using Outline = std::vector<Point>;
@@ -53,4 +53,4 @@ Outline insetOutline(const Outline& outline, double distance);
 // The start of an arc segment's sweep, in degrees, seen from its centre.
 double startAngleDegrees(Point from, const Segment& arc);
 
-}  // namespace plotvex::exact
+}  // namespace plotvex::exact::script

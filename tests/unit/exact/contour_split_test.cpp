@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace plotvex::exact {
+namespace plotvex::exact::script {
 namespace {
 
 // Corners in whole script units.
@@ -133,4 +133,4 @@ TEST(ContourSplit, CurvedHoleIsCutWithStraightStepsAndCounted) {
 }
 
 }  // namespace
-}  // namespace plotvex::exact
+}  // namespace plotvex::exact::script

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-namespace plotvex::exact {
+namespace plotvex::exact::script {
 namespace {
 
 struct NumberCase {
@@ -74,4 +74,4 @@ TEST(ScriptNumbers, PointsEqualInTextAreEqualAsFixedPoints) {
 }
 
 }  // namespace
-}  // namespace plotvex::exact
+}  // namespace plotvex::exact::script

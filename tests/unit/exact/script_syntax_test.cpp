@@ -171,7 +171,7 @@ TEST(ScriptSyntax, EveryCommandKeepsTheEditorsRules) {
       for (const Object& object : manyObjects()) writer.write(object);
       writer.finish();
       SCOPED_TRACE(wireLayer);
-      checkScript(writer.text(), scriptUnitsPerMillimetre(unit));
+      checkScript(writer.text(), script::scriptUnitsPerMillimetre(unit));
       checkCurves(writer.text());
       EXPECT_EQ(writer.counts().objects, 600u);
       EXPECT_EQ(writer.counts().contoursNotSplit, 0u);

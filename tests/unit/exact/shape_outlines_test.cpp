@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace plotvex::exact {
+namespace plotvex::exact::script {
 namespace {
 
 void expectCorners(const Outline& got, const Outline& expected) {
@@ -76,4 +76,4 @@ TEST(ShapeOutlines, SharpSpikeMovesNoFartherThanTheDistance) {
 }
 
 }  // namespace
-}  // namespace plotvex::exact
+}  // namespace plotvex::exact::script
