@@ -7,6 +7,8 @@
 #include <numbers>
 #include <unordered_map>
 
+#include "exact/shape_outlines.h"
+
 namespace plotvex::exact::script {
 
 namespace {
@@ -32,15 +34,6 @@ struct PointHash {
     return std::hash<Fixed>()(p.x) ^ (std::hash<Fixed>()(p.y) * 0x9e3779b97f4a7c15ULL);
   }
 };
-
-// The centre of the edge from a to b bent by curve degrees, counter-clockwise
-// when positive: on the left of a->b at (|ab|/2) / tan(curve/2).
-Point arcCentre(Point a, Point b, double curve) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double chord = std::hypot(dx, dy);
-  const double offset = chord / 2 / std::tan(curve / 2 / kDegrees);
-  return {(a.x + b.x) / 2 - dy / chord * offset, (a.y + b.y) / 2 + dx / chord * offset};
-}
 
 }  // namespace
 

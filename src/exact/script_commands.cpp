@@ -79,6 +79,23 @@ void appendPolygon(std::string& out, double width, const std::vector<Vertex>& co
   out.append(";").append(kLineEnd);
 }
 
+void splitCurvedEdgesOfTwoCorners(std::vector<Vertex>& corners) {
+  if (corners.size() != 2) return;
+  std::vector<Vertex> more;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const Vertex& v = corners[i];
+    if (isCurved(v)) {
+      const Point a = toScriptPoint(corners[1 - i].at), b = toScriptPoint(v.at);
+      const Point middle = turned(a, arcCentre(a, b, v.curve), v.curve / 2);
+      more.push_back({{toFixed(middle.x), toFixed(middle.y)}, v.curve / 2});
+      more.push_back({v.at, v.curve / 2});
+    } else {
+      more.push_back(v);
+    }
+  }
+  corners = std::move(more);
+}
+
 void dropRepeatedPoints(std::vector<Vertex>& points) {
   auto kept = std::unique(points.begin(), points.end(),
                           [](const Vertex& a, const Vertex& b) { return a.at == b.at; });

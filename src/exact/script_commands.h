@@ -22,6 +22,11 @@ void appendWire(std::string& out, double width, const std::vector<Vertex>& point
 // "POLYGON 0.39 (0 0) (10 0) 90 (10 10);" for closed corners.
 void appendPolygon(std::string& out, double width, const std::vector<Vertex>& corners);
 
+// An outline of two corners (a circle as two half turns) becomes one of
+// three or four: each curved edge is cut at the middle of its arc, so that
+// the editor is given a polygon of three corners at least.
+void splitCurvedEdgesOfTwoCorners(std::vector<Vertex>& corners);
+
 // Two clicks on one point end a wire or close a polygon: a point equal to
 // the one before it is left out.
 void dropRepeatedPoints(std::vector<Vertex>& points);

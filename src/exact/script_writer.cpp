@@ -26,6 +26,7 @@ using script::Outline;
 using script::rectangleCorners;
 using script::scriptUnitsPerMillimetre;
 using script::splitContour;
+using script::splitCurvedEdgesOfTwoCorners;
 using script::SplitResult;
 using script::startAngleDegrees;
 using script::startAtALoneCorner;
@@ -304,24 +305,19 @@ void ScriptWriter::polygonOfCorners(std::vector<Vertex>& corners) {
     SplitResult split = splitContour(corners);
     counts_.approximations += split.approximations;
     counts_.contoursNotSplit += split.notSplit;
-    for (std::vector<Vertex>& piece : split.pieces) {
-      insetCorners(piece, polygonWidth_ / 2);
-      emitPolygon(piece);
-    }
+    for (std::vector<Vertex>& piece : split.pieces) emitPolygon(piece);
     return;
   }
-  startAtALoneCorner(corners);
-  insetCorners(corners, polygonWidth_ / 2);
   emitPolygon(corners);
 }
 
-// A polygon with area; on a signal layer after the settings that let the
-// editor fill it as drawn.
-void ScriptWriter::emitPolygon(const std::vector<Vertex>& corners) {
-  const std::size_t n = corners.size();
-  const bool curved =
-      std::any_of(corners.begin(), corners.end(), [](const Vertex& v) { return v.curve != 0; });
-  if (n < 2 || (n < 3 && !curved)) return;
+// A polygon with area, its outline moved inward by half the polygon width;
+// on a signal layer after the settings that let the editor fill it as drawn.
+void ScriptWriter::emitPolygon(std::vector<Vertex>& corners) {
+  splitCurvedEdgesOfTwoCorners(corners);
+  startAtALoneCorner(corners);
+  insetCorners(corners, polygonWidth_ / 2);
+  if (corners.size() < 3) return;
   if (isSignalLayer(layer_)) {
     signalPolygonWritten_ = true;
     if (!polygonSettingsWritten_) {

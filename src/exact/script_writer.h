@@ -62,7 +62,7 @@ class ScriptWriter {
   void polygon(const std::vector<Point>& outlineMm);
   void polygon(const Path& contourMm);
   void polygonOfCorners(std::vector<script::Vertex>& corners);
-  void emitPolygon(const std::vector<script::Vertex>& corners);
+  void emitPolygon(std::vector<script::Vertex>& corners);
   void annulus(Point centre, double innerMm, double outerMm, double startDegrees,
                double sweepDegrees);
   void appendPathVertices(const Path& path, std::vector<script::Vertex>& out) const;

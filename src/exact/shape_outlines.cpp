@@ -102,6 +102,13 @@ Outline sweptRectangle(Point from, Point to, const Pen& pen) {
   return convexHull(std::move(corners));
 }
 
+Point arcCentre(Point a, Point b, double curve) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double chord = std::hypot(dx, dy);
+  const double offset = chord / 2 / std::tan(curve / 2 / kDegrees);
+  return {(a.x + b.x) / 2 - dy / chord * offset, (a.y + b.y) / 2 + dx / chord * offset};
+}
+
 double startAngleDegrees(Point from, const Segment& arc) {
   return std::atan2(from.y - arc.centre.y, from.x - arc.centre.x) * kDegrees;
 }

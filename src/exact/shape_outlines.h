@@ -50,6 +50,10 @@ Point movedCorner(Point corner, Point before, Point after, double distance);
 // meet.
 Outline insetOutline(const Outline& outline, double distance);
 
+// The centre of the edge from a to b bent by curve degrees, counter-clockwise
+// when positive: on the left of a->b at (|ab|/2) / tan(curve/2).
+Point arcCentre(Point a, Point b, double curve);
+
 // The start of an arc segment's sweep, in degrees, seen from its centre.
 double startAngleDegrees(Point from, const Segment& arc);
 

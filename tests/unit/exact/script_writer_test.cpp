@@ -151,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "3.98793);"})},
         DrawCase{"CurvedClosingEdgeIsWrittenBackToTheFirstCorner",
                  on(Area{{contour({1, 0}, {arc(1, 0, 360, 0, 0)})}}),
-                 lines({"POLYGON 0.01 (0.995 0) 180 (-0.995 0) 180 (0.995 0);"})},
+                 // Two half turns make four quarters: three corners at least.
+                 lines({"POLYGON 0.01 (0 -0.995) 90 (0.995 0) 90 (0 0.995) 90 (-0.995 0)",
+                        " 90 (0 -0.995);"})},
         DrawCase{"EachContourIsAPolygon",
                  on(Area{{contour({0, 0}, {line(1, 0), line(0, 1), line(0, 0)}),
                           contour({5, 5}, {line(6, 5), line(5, 6), line(5, 5)})}}),
