@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and tests need, when they are missing.
 set -euo pipefail
 need=()
-for pkg in cmake g++ make libgtest-dev groff-base python3; do
+for pkg in cmake g++ make libgtest-dev libboost-dev groff-base python3; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then

@@ -1,30 +1,40 @@
 // The conversion driver: banner, command line, prompts, names, the run and its closing.
 #include "app/driver.h"
 
-#include <cmath>
 #include <exception>
 #include <new>
 
-#include "app/converter_state.h"
+#include "app/command_line.h"
 #include "app/error_handler.h"
-#include "app/failures.h"
 #include "app/help_pages.h"
-#include "app/number_text.h"
-#include "app/screen.h"
-#include "app/text_cut.h"
+#include "app/output_names.h"
+#include "app/typed_entries.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
+#include "core/number_reading.h"
+#include "core/number_text.h"
+#include "core/screen.h"
+#include "core/text_cut.h"
+#include "exact/exact_conversion.h"
 #include "gerber/block_reader.h"
+#include "macro/macro_file.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "script/aperture_table_file.h"
+#include "script/units.h"
 
 namespace plotvex {
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: plotvex [FILE [WIRE-LAYER [PAD-LAYER]] [T-#] [S-digit]]\n"
+    "Usage: plotvex [--exact] [FILE [WIRE-LAYER [PAD-LAYER]] [T-#] [S-digit]]\n"
     "Converts an extended Gerber (RS-274X) file into an EAGLE script.\n"
     "\n"
+    "  --exact, -x exact mode: reads every Gerber file of today (attributes,\n"
+    "              regions, macros with arithmetic, step and repeat, ...) and\n"
+    "              draws its true shapes (filled regions as POLYGON, obrounds,\n"
+    "              rectangle strokes); may stand anywhere on the command line\n"
     "  FILE        the Gerber file; asked for when missing\n"
     "  WIRE-LAYER  EAGLE layer of draw apertures (0 or missing: 101)\n"
     "  PAD-LAYER   EAGLE layer of flash apertures (0 or missing: 102)\n"
@@ -36,26 +46,14 @@ constexpr std::string_view kUsage =
     "  plotvex --help | -h    this text\n"
     "  plotvex --version      the version line\n";
 
-std::string upper(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-// Position (from 1) of word in text without regard to case; 0 when absent.
-int findIgnoringCase(std::string_view text, std::string_view word) {
-  return findText(upper(text), upper(word));
-}
-
 void showBanner(ConverterState& state) {
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   clearScreen(state);
   showLine(state, "PLOTVEX.EXE erzeugt aus GERBER_RS274X-Dateien ein Eagle-Script.");
   showLine(state, "Fahrblenden (WIRE/Leiterbahnen) koennen von Blitzblenden (PADs und VIAs)");
   showLine(state, "getrennt werden.");
   showLine(state, "You can split DRAW (Wire) and FLASH (Pad/Via) aperture in separated Layer.");
-  showLine(state, state.versionText);
+  showLine(state, versionText);
   showLine(state);
   showLine(state, "Als Formen werden generiert :");
   showLine(state, "         RECTANGLE = Rectangle (gefuellt)");
@@ -64,91 +62,14 @@ void showBanner(ConverterState& state) {
   showLine(state, "         OVAL      = Long Xwire / Ywire (Kontur)");
   showLine(state, "         MACRO     = File");
   showLine(state);
-  setColour(state, 7, 12);
-  showLine(state, state.versionText);
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::LightRed);
+  showLine(state, versionText);
+  setColour(state, Colour::White, Colour::Black);
   showLine(state);
-  setColour(state, 15);
+  setColour(state, Colour::BrightWhite);
   showLine(state, "Lesen Sie bitte PLVOREAD.TXT / please read PLVOREAD.TXT");
-  setColour(state, 7);
+  setColour(state, Colour::White);
   showLine(state);
-}
-
-std::int16_t layerField(std::string_view field, std::int16_t defaultLayer) {
-  std::int16_t layer = roundToInt16(ReadNumber(field));
-  return layer == 0 ? defaultLayer : layer;
-}
-
-// "BOARD.GBR 16 17 T-# S-0": file, wire field, pad field, switches anywhere.
-void parseCommandLine(ConverterState& state) {
-  const std::string& c = state.commandLine;
-  std::size_t blank = c.find(' ');
-  state.commandLineBlank =
-      blank == std::string::npos ? 0 : roundToInt16(static_cast<double>(blank + 1));
-  if (state.commandLineBlank != 0) {
-    state.showDCodeSummary = roundToInt16(findIgnoringCase(c, "T-#"));
-    int s = findIgnoringCase(c, "S-");
-    state.soundSignals = 0;
-    if (s != 0 && static_cast<std::size_t>(s + 1) < c.size() + 0 &&
-        c[static_cast<std::size_t>(s + 1)] >= '0' && c[static_cast<std::size_t>(s + 1)] <= '9') {
-      state.soundSignals = static_cast<std::int16_t>(c[static_cast<std::size_t>(s + 1)] - '0');
-    }
-    if (state.soundSignals != 0) {
-      tone(state, 1000, 3);
-      state.console->pause(2);
-    }
-    state.gerberFileName = c.substr(0, blank);
-    std::size_t second = c.find(' ', blank + 1);
-    std::string_view rest(c);
-    std::string_view wireField =
-        rest.substr(blank, second == std::string::npos ? std::string::npos : second - blank);
-    std::string_view padField;
-    if (second != std::string::npos) {
-      std::size_t third = c.find(' ', second + 1);
-      padField = rest.substr(second + 1,
-                             third == std::string::npos ? std::string::npos : third - second - 1);
-    }
-    state.wireLayer = layerField(wireField, state.defaultWireLayer);
-    state.padLayer = layerField(padField, static_cast<std::int16_t>(state.defaultWireLayer + 1));
-    setColour(state, 9, 0);
-    showLine(state, state.gerberFileName);
-    showLine(state, "Wire layer=" + PlainNumberText(Int(state.wireLayer)));
-    show(state, "Pad  layer=" + PlainNumberText(Int(state.padLayer)));
-    setColour(state, 7, 0);
-    showLine(state, " ");
-  } else if (!c.empty()) {
-    state.gerberFileName = c;
-    setColour(state, 9, 0);
-    show(state, c);
-    setColour(state, 7, 0);
-    showLine(state, " ");
-  }
-}
-
-std::string_view trimBlanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
-// A typed name: blanks around it dropped, a name in double quotes may hold a
-// comma; a comma outside quotes is refused (false).
-bool typedFileName(std::string_view typed, std::string& name) {
-  std::string_view text = trimBlanks(typed);
-  if (!text.empty() && text.front() == '"') {
-    std::size_t close = text.find('"', 1);
-    if (close == std::string_view::npos) {
-      name = text.substr(1);
-      return true;
-    }
-    if (!trimBlanks(text.substr(close + 1)).empty()) return false;
-    name = text.substr(1, close - 1);
-    return true;
-  }
-  if (contains(text, ',')) return false;
-  name = text;
-  return true;
 }
 
 enum class Entry { FileName, Help, Dir, EndOfInput };
@@ -160,11 +81,12 @@ Entry askForGerberFile(ConverterState& state) {
   showLine(state, "Geben Sie H f\u00fcr die Hilfeseite ein            \u2502 type also H for Help");
   std::string typed, name;
   for (;;) {
-    setColour(state, 0, 2);
+    setColour(state, Colour::Black, Colour::Green);
     show(state, "Path\\Name Gerber-Datei  / Gerber file          =");
-    setColour(state, 7, 0);
-    // Asking again at the end of input could never be answered: end at once.
-    if (!readTypedLine(state, typed, false)) return Entry::EndOfInput;
+    setColour(state, Colour::White, Colour::Black);
+    // Asking again at the end of input could never be answered: end at once,
+    // the prompt's line ended like every last line of the screen.
+    if (!readTypedLine(state, typed)) return Entry::EndOfInput;
     if (typedFileName(typed, name)) break;
     showLine(state, "Korrigieren Sie die Eingabe");
   }
@@ -176,15 +98,15 @@ Entry askForGerberFile(ConverterState& state) {
   if (upper(std::string_view(name).substr(0, 3)) == "DIR") {
     state.dirCommandTyped = true;
     if (state.showDCodeSummary != 0) showLine(state, name.size() > 3 ? name.substr(3) : "");
-    setColour(state, 2, 0);
+    setColour(state, Colour::Green, Colour::Black);
     std::vector<std::string> names;
     int failure = platform::listMatching(name.size() > 4 ? name.substr(4) : "", names);
     if (failure != 0) {
-      setColour(state, 7, 0);
-      raise(failure);
+      setColour(state, Colour::White, Colour::Black);
+      raisePlatformFailure(failure);
     }
     for (const std::string& listed : names) showLine(state, listed);
-    setColour(state, 7, 0);
+    setColour(state, Colour::White, Colour::Black);
     // The entry itself names no file to convert: back to the prompt.
     state.dirCommandTyped = false;
     state.gerberFileName.clear();
@@ -194,57 +116,20 @@ Entry askForGerberFile(ConverterState& state) {
   return Entry::FileName;
 }
 
-// Folders end at the last "/" or "\"; the stem runs to the first "." of the
-// name after it. "C:\GERBER\TOPLAYER.GBR" -> script "C:\GERBER\TOPLAGBR.SCR".
-void buildOutputPaths(ConverterState& state) {
-  const std::string& path = state.gerberFileName;
-  state.currentFilePath = path;
-  std::size_t sep = path.find_last_of("/\\");
-  std::size_t nameStart = sep == std::string::npos ? 0 : sep + 1;
-  state.gerberFolder = path.substr(0, nameStart);
-  std::size_t dot = path.find('.', nameStart);
-  if (dot == std::string::npos) {
-    state.gerberStem = path.substr(nameStart);
-    state.gerberExtension.clear();
-  } else {
-    state.gerberStem = path.substr(nameStart, dot - nameStart);
-    state.gerberExtension = path.substr(dot + 1);
-  }
-  std::string scriptStem = state.gerberStem.size() <= 5
-                               ? state.gerberStem
-                               : state.gerberStem.substr(0, 5) + state.gerberExtension;
-  state.scriptPath = state.gerberFolder + scriptStem + ".SCR";
-  state.docScriptPath = state.gerberFolder + "PLVNOTES.SCR";
-  state.apertureTablePath = state.gerberFolder + state.gerberStem + ".WHL";
-}
-
 void openFiles(ConverterState& state) {
-  openForReading(state, 1, state.gerberFileName);
+  openForReading(state, kGerberChannel, state.gerberFileName);
   state.currentFilePath = state.scriptPath;
-  state.scriptChannel = 2;
+  state.scriptChannel = kScriptFileChannel;
   // A Gerber file named like one of its own outputs ("BOARD.SCR", "BOARD.WHL",
   // "PLVNOTES.SCR") would be overwritten while it is read.
   for (const std::string* output :
        {&state.scriptPath, &state.docScriptPath, &state.apertureTablePath}) {
-    if (platform::sameFile(state.gerberFileName, *output)) raise(75);
+    if (platform::sameFile(state.gerberFileName, *output)) raise(Failure::PathFileAccessError);
   }
-  openForWriting(state, 2, state.scriptPath);
-  // Several Gerber files of one folder share the notes: add to them.
-  openForWriting(state, 6, state.docScriptPath, true);
-}
-
-// A typed layer: a comma or text that is not wholly a number is refused;
-// an empty entry is 0. nullopt asks again.
-bool typedLayer(std::string_view typed, double& value) {
-  if (contains(typed, ',')) return false;
-  std::string_view text = trimBlanks(typed);
-  if (text.empty()) {
-    value = 0;
-    return true;
-  }
-  std::size_t consumed = 0;
-  value = ReadNumber(text, &consumed);
-  return consumed == text.size();
+  openForWriting(state, kScriptFileChannel, state.scriptPath);
+  // Several Gerber files of one folder share the notes: add to them. A
+  // failure on them names PLVNOTES.SCR, not the script.
+  openForWriting(state, kNotesChannel, state.docScriptPath, true, FailureName::ThisFile);
 }
 
 double askLayer(ConverterState& state, std::string_view prompt) {
@@ -253,13 +138,9 @@ double askLayer(ConverterState& state, std::string_view prompt) {
   for (;;) {
     show(state, prompt);
     readTypedLine(state, typed);
-    if (typedLayer(typed, value)) return std::nearbyint(value);
+    if (typedLayer(typed, value)) return value;
     showLine(state, "Korrigieren Sie die Eingabe");
   }
-}
-
-bool isLayerNumber(double value) {
-  return value >= 1 && value <= 255;
 }
 
 void askForLayers(ConverterState& state) {
@@ -270,10 +151,10 @@ void askForLayers(ConverterState& state) {
     if (isLayerNumber(wire)) {
       state.wireLayer = static_cast<std::int16_t>(wire);
     } else {
-      state.wireLayer = state.defaultWireLayer;
-      setColour(state, 9, 0);
+      state.wireLayer = defaultWireLayer;
+      setColour(state, Colour::LightBlue, Colour::Black);
       show(state, "set default layer (WIRE) on " + PlainNumberText(Int(state.wireLayer)));
-      setColour(state, 7, 0);
+      setColour(state, Colour::White, Colour::Black);
       showLine(state, " ");
     }
   }
@@ -284,29 +165,22 @@ void askForLayers(ConverterState& state) {
       state.padLayer = static_cast<std::int16_t>(pad);
     } else {
       state.padLayer = static_cast<std::int16_t>(state.wireLayer + 1);
-      setColour(state, 9, 0);
+      setColour(state, Colour::LightBlue, Colour::Black);
       showLine(state, "set default layer (PAD/VIA) on " + PlainNumberText(Int(state.padLayer)));
-      setColour(state, 7, 0);
+      setColour(state, Colour::White, Colour::Black);
       showLine(state, " ");
     }
   }
 }
 
-// The layer name goes into a script command: nothing in it may end that
-// command or start another, so blanks, ";", "'", control characters and
-// bytes above 127 become "_".
-std::string layerName(const ConverterState& state, std::int16_t layer) {
-  std::string name = state.gerberExtension + NumberString(Int(layer)).substr(1);
-  for (char& c : name) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u <= ' ' || u >= 127 || c == ';' || c == '\'') c = '_';
-  }
-  return name;
-}
-
 // "LAYER  101 GBR101;"
 void writeLayerLine(ConverterState& state, std::int16_t layer) {
-  scriptOut(state).text("LAYER ").plain(Int(layer)).text(layerName(state, layer)).text(";").end();
+  scriptOut(state)
+      .text("LAYER ")
+      .plain(Int(layer))
+      .text(layerName(state.gerberExtension, layer))
+      .text(";")
+      .end();
 }
 
 void writeLayerLines(ConverterState& state) {
@@ -317,18 +191,18 @@ void writeLayerLines(ConverterState& state) {
 void writeScriptTrailer(ConverterState& state) {
   scriptOut(state).text(";").end().text("SET UNDO_LOG ON;").end().text("WINDOW FIT;").end();
   closeChannel(state, state.scriptChannel);
-  closeChannel(state, 6);
+  closeChannel(state, kNotesChannel);
 }
 
 // "D 10  1 C 1  .01  .01 " for a circle D10 of 0.01.
 void showDCodeSummaryList(ConverterState& state) {
   showLine(state, "used D-Codes:" + PlainNumberText(Int(state.highestDCode)));
-  for (int d = 10; d <= state.highestDCode; ++d) {
-    float shape = apertureCell(state.apertures, d, 0);
+  for (int d = kFirstApertureDCode; d <= state.highestDCode; ++d) {
+    float shape = apertureCell(state.apertures, d, kShapeColumn);
     if (shape < 0) continue;
     std::string line = "D" + PlainNumberText(Int(d)) + PlainNumberText(Single(shape)) +
                        std::string(shapeLetter(roundToInt16(shape)));
-    for (int k = 0; k <= 5; ++k) {
+    for (int k = 0; k < ApertureTable::kColumns; ++k) {
       float value = apertureCell(state.apertures, d, k);
       if (value >= 0) line += PlainNumberText(Single(value));
     }
@@ -340,24 +214,36 @@ void finishConversion(ConverterState& state) {
   writeScriptTrailer(state);
   if (state.showDCodeSummary != 0) showDCodeSummaryList(state);
   show(state, "Aperture table in file ");
+  // A failure while the table is written names the .WHL file.
+  state.currentFilePath = state.apertureTablePath;
   writeApertureTableFile(state);
   showLine(state);
   showLine(state, "Starten Sie in EAGLE das Script  \u2502 start EAGLE and run the script file:");
-  setColour(state, 11, 0);
+  setColour(state, Colour::LightCyan, Colour::Black);
   show(state, state.scriptPath);
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   showLine(state, " ");
-  closeChannel(state, 1);
+  closeChannel(state, kGerberChannel);
   closeChannel(state, state.scriptChannel);
-  state.currentFilePath = "*.$M$";
-  if (state.macroFilesWritten != 0) {
-    if (int failure = platform::deleteEndingWith(".$M$"); failure != 0) raise(failure);
+  state.currentFilePath = "*" + std::string(macro_file::kSuffix);
+  if (state.macroFilesWritten) {
+    const int failure = platform::deleteEndingWith(std::string(macro_file::kSuffix));
+    if (failure != 0) raisePlatformFailure(failure);
   }
   if (state.commandLineBlank == 0) {
     showLine(state, "press any key");
     waitForKey(state);
   }
-  if (state.soundSignals != 0) tone(state, 1450, 2);
+  if (state.soundSignals != 0) tone(state, kEndToneHz, kEndToneTicks);
+}
+
+// Exact mode keeps the default mode's unit setup (GRID line and settings).
+void writeUnitSetup(ConverterState& state, bool inch) {
+  if (inch) {
+    setInchUnits(state);
+  } else {
+    setMillimetreUnits(state);
+  }
 }
 
 void convertGerberFile(ConverterState& state) {
@@ -365,7 +251,12 @@ void convertGerberFile(ConverterState& state) {
   openFiles(state);
   askForLayers(state);
   writeLayerLines(state);
-  runBlockLoop(state);
+  startProgress(state);
+  if (state.exactMode) {
+    runExactConversion(state, writeUnitSetup);
+  } else {
+    runBlockLoop(state);
+  }
   finishConversion(state);
 }
 
@@ -397,28 +288,35 @@ int runConversion(ConverterState& state) {
     } catch (const RunTimeError& failure) {
       if (handleRunTimeError(state, failure.number) == AfterFailure::EndProgram) return 1;
     } catch (const std::bad_alloc&) {
-      if (handleRunTimeError(state, 7) == AfterFailure::EndProgram) return 1;
+      if (handleRunTimeError(state, numberOf(Failure::OutOfMemory)) == AfterFailure::EndProgram)
+        return 1;
     } catch (const std::exception&) {
       // Nothing else should arrive here; if it does, it ends the run like a
       // general failure, so that every file written so far is still flushed.
-      if (handleRunTimeError(state, 51) == AfterFailure::EndProgram) return 1;
+      if (handleRunTimeError(state, numberOf(Failure::InternalError)) == AfterFailure::EndProgram)
+        return 1;
     }
   }
 }
 
-std::string joinArguments(const std::vector<std::string>& arguments) {
-  std::string line;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (i > 0) line += ' ';
-    line += arguments[i];
-  }
-  std::size_t first = line.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : line.substr(first);
+// "--exact" or "-x" anywhere: taken out before the rest is read, so that the
+// prompts, the single-name mode and the switches work as without it.
+bool takeExactOption(std::vector<std::string>& arguments) {
+  bool found = false;
+  std::erase_if(arguments, [&found](const std::string& a) {
+    const bool exact = a == "--exact" || a == "-x" || a == "-X";
+    found = found || exact;
+    return exact;
+  });
+  return found;
 }
+
+constexpr std::string_view kExactModeNotice = " (plotvex --exact reads this file)";
 
 }  // namespace
 
-int runPlotvex(const std::vector<std::string>& arguments, platform::Console& console) {
+int runPlotvex(std::vector<std::string> arguments, platform::Console& console) {
+  const bool exactMode = takeExactOption(arguments);
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     console.write(kUsage);
     console.flush();
@@ -426,26 +324,39 @@ int runPlotvex(const std::vector<std::string>& arguments, platform::Console& con
   }
   ConverterState state;
   if (arguments.size() == 1 && arguments[0] == "--version") {
-    console.write(state.versionText + "\n");
+    console.write(versionText);
+    console.write("\n");
     console.flush();
     return 0;
   }
   state.console = &console;
-  state.commandLine = joinArguments(arguments);
+  state.exactMode = exactMode;
+  takeArguments(state, arguments);
   int status = 1;
   try {
     status = runConversion(state);
   } catch (const ProgramEnd& end) {
     if (end.isStop) {
       newLineIfOpen(state);
-      showLine(state, "STOP in " + end.place);
+      showLine(state,
+               "STOP in " + end.place + std::string(end.exactModeReads ? kExactModeNotice : ""));
+    } else if (end.exactModeReads) {
+      newLineIfOpen(state);
+      showLine(state, kExactModeNotice.substr(1));
     }
     status = 1;
+  } catch (const Interrupted& interrupt) {
+    status = interrupt.status;
   }
+  // The last screen text ends its line ("Program end" after an unknown
+  // primitive), so that a shell prompt after it starts on a line of its own.
+  newLineIfOpen(state);
   closeAllChannels(state);
   // The macro files live only for the run: a file left by an end or a stop
   // would be drawn by a later run that flashes its D-code without defining it.
-  if (status != 0 && state.macroFilesWritten != 0) platform::deleteEndingWith(".$M$");
+  if (status != 0 && state.macroFilesWritten) {
+    platform::deleteEndingWith(std::string(macro_file::kSuffix));
+  }
   console.flush();
   return status;
 }

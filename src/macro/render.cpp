@@ -1,17 +1,21 @@
 // Drawing a macro flash from its macro file, record by record.
+//
+// The command words keep the letter case they have always had ("Circ",
+// "RECt", ";CHa WIDTH"): the editor reads any case, and every script stays
+// byte for byte the script it was.
 #include "macro/render.h"
 
-#include "app/converter_state.h"
-#include "app/failures.h"
-#include "app/number_text.h"
-#include "app/screen.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
+#include "core/number_reading.h"
+#include "core/number_text.h"
+#include "core/screen.h"
+#include "core/script_units.h"
+#include "macro/macro_file.h"
 
 namespace plotvex {
 
 namespace {
-
-constexpr int kGerberChannel = 1;
-constexpr int kMacroChannel = 5;
 
 // The macro file read item by item: an item ends at a comma or a line end,
 // its leading blanks skipped; a number also ends at a blank.
@@ -61,14 +65,14 @@ class MacroFileReader {
   // from there while they last, and from the channel (which refills it, or
   // fails with "Input past end") after that.
   bool atEnd() {
-    const Channel& ch = state_.channels[kMacroChannel];
-    return ch.readPos >= ch.buffer.size() && channelAtEnd(state_, kMacroChannel);
+    const Channel& ch = state_.channels[kMacroFlashChannel];
+    return ch.readPos >= ch.buffer.size() && channelAtEnd(state_, kMacroFlashChannel);
   }
 
   int nextByte() {
-    Channel& ch = state_.channels[kMacroChannel];
+    Channel& ch = state_.channels[kMacroFlashChannel];
     if (ch.readPos < ch.buffer.size()) return static_cast<unsigned char>(ch.buffer[ch.readPos++]);
-    return readChannelByte(state_, kMacroChannel);
+    return readChannelByte(state_, kMacroFlashChannel);
   }
 
   // Leading blanks are skipped; reading past the end is "Input past end".
@@ -89,7 +93,7 @@ class MacroFileReader {
 
   int peek() {
     if (atEnd()) return -1;
-    const Channel& ch = state_.channels[kMacroChannel];
+    const Channel& ch = state_.channels[kMacroFlashChannel];
     return static_cast<unsigned char>(ch.buffer[ch.readPos]);
   }
 
@@ -99,18 +103,19 @@ class MacroFileReader {
 };
 
 // One macro flash: the flash position, the label of "ANNULUS" and "THERMAL"
-// macros, and the scale of the script. The script is in script units: the
-// flash position and every value of the macro file are multiplied by
-// outputScale (in single) as they are taken, and the sums are then formed in
-// script units, so a metric script (scale 1) gets the very sums of the file
-// units. Decisions (the diagonal test, the rotation) look at the file values.
+// macros, and the scale of the script. Every value is formed in file units,
+// in the precision the record gives it (single, the circle radius double),
+// and is multiplied by outputScale only as it is written, keeping that
+// precision: a corner X - B3 + B1 / 2 is summed in single inch and then
+// scaled, never summed from values scaled first.
 struct Flash {
   ConverterState& state;
   MacroFileReader& file;
-  float x, y;  // the flash position in script units
+  float x, y;  // the flash position in file units
   std::string labelText;
 
-  float scaled(float value) const { return value * state.outputScale; }
+  Num scaled(float value) const { return Single(value * state.outputScale); }
+  Num scaled(double value) const { return Double(value * static_cast<double>(state.outputScale)); }
 };
 
 // "u v" in the coordinate field "#######.#####" each: "      1.00000       2.00000".
@@ -119,46 +124,52 @@ Out& fieldPair(Out& out, Num u, Num v) {
 }
 
 void writeWidthLine(Flash& f, std::string_view picture) {
-  scriptOut(f.state).picture(picture, {Single(f.scaled(f.state.apertureWidth))}).end();
+  scriptOut(f.state).picture(picture, {f.scaled(f.state.apertureWidth)}).end();
 }
 
 void writeLabelLine(Flash& f) {
   Out out = scriptOut(f.state);
   out.text("TEXT '").text(f.labelText).text("' (");
-  fieldPair(out, Single(f.x), Single(f.y)).text(");").end();
+  fieldPair(out, f.scaled(f.x), f.scaled(f.y)).text(");").end();
 }
 
-// Exposure 1 is a filled circle, 0 an outline, 2 a filled circle with a note;
+// The exposure of a circle record: 1 a filled circle, 0 an outline, 2 a
+// filled circle with a note; any other draws nothing.
+constexpr float kExposureFilled = 1;
+constexpr float kExposureOutline = 0;
+constexpr float kExposureReversed = 2;
+
 // "Circ 0 (cx cy) (cx+r cy)" names the centre and a point on the rim.
 void drawCircle(Flash& f) {
   const float exposure = f.file.single();
-  const double radius = f.file.number() * f.state.outputScale;
-  const Num cx = Single(f.x + f.scaled(f.file.single()));
-  const Num cy = Single(f.y + f.scaled(f.file.single()));
-  const Num rimX = Double(cx.value + radius);  // a single centre plus a double radius
-  // " (cx cy) (rimX cy);"
+  const double radius = f.file.number();
+  const float centreX = f.x + f.file.single();
+  const float centreY = f.y + f.file.single();
+  const double rimX = centreX + radius;  // a single centre plus a double radius
+  const Num cx = f.scaled(centreX), cy = f.scaled(centreY), px = f.scaled(rimX);
+  // " (cx cy) (px cy);"
   auto centreAndRim = [&](Out& out) {
     out.text(" (");
     fieldPair(out, cx, cy).text(") (");
-    fieldPair(out, rimX, cy).text(");").end();
+    fieldPair(out, px, cy).text(");").end();
   };
   Out out = scriptOut(f.state);
-  if (exposure == 1) {
+  if (exposure == kExposureFilled) {
     out.text("Circ 0");
     centreAndRim(out);
-  } else if (exposure == 0) {
+  } else if (exposure == kExposureOutline) {
     // The outline width 0.01 is a width in file units like every other one:
     // "Circ 0.01" in a millimetre script, "Circ 10" in a mil script.
     out.text("# Circle 1").end();
     out.text("Circ ");
-    if (f.state.outputScale == 1) {
+    if (f.state.outputScale == kMillimetreScale) {
       out.text("0.01");
     } else {
-      const std::string width = NumberString(Single(f.scaled(0.01f)));
+      const std::string width = NumberString(f.scaled(0.01f));
       out.text(std::string_view(width).substr(1));
     }
     centreAndRim(out);
-  } else if (exposure == 2) {
+  } else if (exposure == kExposureReversed) {
     out.text("# Circle reverse Exposure =").plain(Single(exposure)).end();
     out.text("Circ 0");
     centreAndRim(out);
@@ -169,14 +180,14 @@ void drawCircle(Flash& f) {
 }
 
 void drawRectangle(Flash& f) {
-  const float x1 = f.x + f.scaled(f.file.single());
-  const float y1 = f.y + f.scaled(f.file.single());
-  const float x2 = f.x + f.scaled(f.file.single());
-  const float y2 = f.y + f.scaled(f.file.single());
+  const float x1 = f.x + f.file.single();
+  const float y1 = f.y + f.file.single();
+  const float x2 = f.x + f.file.single();
+  const float y2 = f.y + f.file.single();
   Out out = scriptOut(f.state);
   out.text("Rect (");
-  fieldPair(out, Single(x1), Single(y1)).text(") (");
-  fieldPair(out, Single(x2), Single(y2)).text(");").end();
+  fieldPair(out, f.scaled(x1), f.scaled(y1)).text(") (");
+  fieldPair(out, f.scaled(x2), f.scaled(y2)).text(");").end();
 }
 
 // "WIRE 0(x1 y1) " then one vertex a line; the last vertex repeats the first.
@@ -184,10 +195,10 @@ void drawPolygon(Flash& f) {
   const std::int16_t vertexCount = roundToInt16(f.file.number());
   scriptOut(f.state).text("# Macro Polygon (OCTAGON)").end().text("WIRE 0");
   for (int i = 1; i <= vertexCount + 1; ++i) {
-    const float vx = f.x + f.scaled(f.file.single());
-    const float vy = f.y + f.scaled(f.file.single());
+    const float vx = f.x + f.file.single();
+    const float vy = f.y + f.file.single();
     Out out = scriptOut(f.state);
-    fieldPair(out.text("("), Single(vx), Single(vy)).text(") ").end();
+    fieldPair(out.text("("), f.scaled(vx), f.scaled(vy)).text(") ").end();
   }
   writeWidthLine(f, ";CHaN WIDTh #######.#####;");
 }
@@ -200,7 +211,7 @@ void drawVectorLine(Flash& f, bool withLabel) {
   const float x2 = f.file.single();
   const float y2 = f.file.single();
   f.file.single();  // rotation
-  const float half = f.scaled(width) / 2;
+  const float half = width / 2;
   const float ax = x1 < x2 ? half : -half;
   const float ay = y1 < y2 ? half : -half;
   const float bx = -ax;
@@ -213,74 +224,76 @@ void drawVectorLine(Flash& f, bool withLabel) {
     scriptOut(f.state).text("# Line vector 2").end();
   }
   Out out = scriptOut(f.state);
-  out.picture("wire #######.#####", {Single(f.scaled(width))});
+  out.picture("wire #######.#####", {f.scaled(width)});
   // Lines on or across the diagonal y = x, "2,1,0.01,0,0,1,1,0*" or
   // "2,1,0.01,0,1,1,0,0*", are pulled in by half the width at both ends.
   if ((x1 == y1 && x2 == y2) || (x1 == y2 && y1 == x2)) {
-    const float startX = f.x + f.scaled(x1) + ax;
-    const float startY = f.y + f.scaled(y1) + ay;
-    const float endX = f.x + f.scaled(x2) + bx;
-    const float endY = f.y + f.scaled(y2) + by;
-    fieldPair(out.text(" ("), Single(startX), Single(startY)).text(") (");
-    fieldPair(out, Single(endX), Single(endY)).text(");").end();
+    const float startX = f.x + x1 + ax;
+    const float startY = f.y + y1 + ay;
+    const float endX = f.x + x2 + bx;
+    const float endY = f.y + y2 + by;
+    fieldPair(out.text(" ("), f.scaled(startX), f.scaled(startY)).text(") (");
+    fieldPair(out, f.scaled(endX), f.scaled(endY)).text(");").end();
   } else {
-    const float startX = f.x + f.scaled(x1);
-    const float startY = f.y + f.scaled(y1);
-    const float endX = f.x + f.scaled(x2);
-    const float endY = f.y + f.scaled(y2);
-    fieldPair(out.text(" ("), Single(startX), Single(startY)).text(") ").end();
-    fieldPair(out.text("("), Single(endX), Single(endY)).text(");").end();
+    const float startX = f.x + x1;
+    const float startY = f.y + y1;
+    const float endX = f.x + x2;
+    const float endY = f.y + y2;
+    fieldPair(out.text(" ("), f.scaled(startX), f.scaled(startY)).text(") ").end();
+    fieldPair(out.text("("), f.scaled(endX), f.scaled(endY)).text(");").end();
   }
 }
 
-// The box of "21,1,w,h,0,0,rot*" as captured: centre -/+ width and height.
-// A rotation above 90 degrees exchanges width and height.
+// The box of "21,1,w,h,0,0,rot*" as captured: its low corner, the centre
+// minus width and height, and its high corner, the centre plus them. Only
+// the size of the low corner counts. A rotation above 90 degrees exchanges
+// width and height.
 void drawCenterLine(Flash& f) {
   f.file.single();  // exposure
-  float b1 = f.scaled(f.file.single());
-  float b2 = f.scaled(f.file.single());
-  const float b3 = f.scaled(f.file.single());
-  const float b4 = f.scaled(f.file.single());
+  float lowX = f.file.single();
+  float lowY = f.file.single();
+  const float highX = f.file.single();
+  const float highY = f.file.single();
   const float rotation = f.file.single();
-  if (b2 < 0) b2 = -b2;
-  if (b1 < 0) b1 = -b1;
+  if (lowY < 0) lowY = -lowY;
+  if (lowX < 0) lowX = -lowX;
   float x1, y1, x2, y2;
   if (rotation > 90) {
-    x1 = f.x - b4 + b2 / 2;
-    y1 = f.y - b3 + b1 / 2;
-    x2 = f.x + b4 - b2 / 2;
-    y2 = f.y + b3 - b1 / 2;
+    x1 = f.x - highY + lowY / 2;
+    y1 = f.y - highX + lowX / 2;
+    x2 = f.x + highY - lowY / 2;
+    y2 = f.y + highX - lowX / 2;
   } else {
-    x1 = f.x - b3 + b1 / 2;
-    y1 = f.y - b4 + b2 / 2;
-    x2 = f.x + b3 - b1 / 2;
-    y2 = f.y + b4 - b2 / 2;
+    x1 = f.x - highX + lowX / 2;
+    y1 = f.y - highY + lowY / 2;
+    x2 = f.x + highX - lowX / 2;
+    y2 = f.y + highY - lowY / 2;
   }
   scriptOut(f.state).text("# Line center 21").end();
   writeLabelLine(f);
   Out out = scriptOut(f.state);
-  fieldPair(out.text("RECt ("), Single(x1), Single(y1)).text(") (");
-  fieldPair(out, Single(x2), Single(y2)).text(");").end();
+  fieldPair(out.text("RECt ("), f.scaled(x1), f.scaled(y1)).text(") (");
+  fieldPair(out, f.scaled(x2), f.scaled(y2)).text(");").end();
 }
 
 [[noreturn]] void refuseWireRecord(ConverterState& state) {
   showLine(state, "Wire in Macro not defined.");
   closeChannel(state, kGerberChannel);
   closeChannel(state, state.scriptChannel);
-  closeChannel(state, kMacroChannel);
+  closeChannel(state, kMacroFlashChannel);
   endProgram();
 }
 
 // A record keyword the capture never writes: the file is not a macro file.
 [[noreturn]] void unknownRecord(ConverterState& state, const std::string& fileName,
                                 const std::string& item) {
-  setColour(state, 4, 7);
+  setColour(state, Colour::Red, Colour::White);
   show(state, "Unknown Makro-Script definition in " + fileName);
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   showLine(state, " ");
-  setColour(state, 7, 4);
+  setColour(state, Colour::White, Colour::Red);
   show(state, item);
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   showLine(state);
   waitForEnter(state, "? ");
   stopProgram("the macro file reader");
@@ -291,38 +304,38 @@ void drawCenterLine(Flash& f) {
 void renderMacroFlash(ConverterState& state, const std::string& fileName, float x, float y) {
   // The error handler names the macro file when "D12.$M$" was never written.
   state.currentFilePath = fileName;
-  openForReadingKept(state, kMacroChannel, fileName);
+  openForReadingKept(state, kMacroFlashChannel, fileName);
   MacroFileReader file(state);
-  Flash flash{state, file, x * state.outputScale, y * state.outputScale, {}};
+  Flash flash{state, file, x, y, {}};
   for (;;) {
     const std::string item = file.text();
     if (item.empty()) {
       continue;
-    } else if (item == "*") {
+    } else if (item == macro_file::kEnd) {
       break;
-    } else if (item == "ANNULUS") {
+    } else if (item == macro_file::kAnnulus) {
       flash.labelText = "Annul";
-    } else if (item == "THERMAL") {
+    } else if (item == macro_file::kThermal) {
       flash.labelText = "Therm";
-    } else if (item == "CIRCLE") {
+    } else if (item == macro_file::kCircle) {
       drawCircle(flash);
-    } else if (item == "WIRE") {
+    } else if (item == macro_file::kWire) {
       refuseWireRecord(state);
-    } else if (item == "RECT") {
+    } else if (item == macro_file::kRectangle) {
       drawRectangle(flash);
-    } else if (item == "OCTAGON") {
+    } else if (item == macro_file::kOctagon) {
       drawPolygon(flash);
-    } else if (item == "LINE_VECTOR2") {
+    } else if (item == macro_file::kLineVector2) {
       drawVectorLine(flash, false);
-    } else if (item == "LINE_VECTOR20") {
+    } else if (item == macro_file::kLineVector20) {
       drawVectorLine(flash, true);
-    } else if (item == "LINE_CENTER21") {
+    } else if (item == macro_file::kLineCenter21) {
       drawCenterLine(flash);
     } else {
       unknownRecord(state, fileName, item);
     }
   }
-  closeChannel(state, kMacroChannel);
+  closeChannel(state, kMacroFlashChannel);
 }
 
 }  // namespace plotvex
