@@ -149,4 +149,26 @@ bool writeCoordinateField(char* out, float value) {
   return true;
 }
 
+// Every entry starts as the field of +0.
+CoordinateFieldCache::CoordinateFieldCache() {
+  for (Entry& e : entries_) {
+    e.bits = 0;
+    std::memcpy(e.text, "      0.00000", kCoordinateFieldWidth);
+  }
+}
+
+bool CoordinateFieldCache::write(char* out, float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  // The top 8 bits of a multiplicative hash choose one of the 256 entries.
+  Entry& e = entries_[(bits * 0x9e3779b1u) >> 24];
+  if (e.bits == bits) {
+    std::memcpy(out, e.text, kCoordinateFieldWidth);
+    return true;
+  }
+  if (!writeCoordinateField(out, value)) return false;
+  e.bits = bits;
+  std::memcpy(e.text, out, kCoordinateFieldWidth);
+  return true;
+}
+
 }  // namespace plotvex

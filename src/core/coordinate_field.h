@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace plotvex {
 
@@ -16,5 +17,24 @@ inline constexpr std::size_t kCoordinateFieldWidth = 13;
 // is written; a field that overflows ("%-1234567.00000"), a larger magnitude,
 // infinities and NaN are left to the general picture path.
 bool writeCoordinateField(char* out, float value);
+
+// The fields written last, found again by the bits of their value: a
+// coordinate comes back on the lines that follow (the Y of a row of pads, the
+// X of a vertical draw, the centre of a flash), and copying its 13 bytes is
+// quicker than writing them anew.
+class CoordinateFieldCache {
+ public:
+  CoordinateFieldCache();
+  // As writeCoordinateField, the same bytes.
+  bool write(char* out, float value);
+
+ private:
+  static constexpr std::size_t kEntries = 256;  // 5 KiB
+  struct Entry {
+    std::uint32_t bits;
+    char text[kCoordinateFieldWidth];
+  };
+  Entry entries_[kEntries];
+};
 
 }  // namespace plotvex

@@ -147,3 +147,59 @@ TEST(CoordinateField, AgreesAcrossTheRange) {
 
 }  // namespace
 }  // namespace plotvex
+
+namespace plotvex {
+namespace {
+
+// The cache gives the bytes of the direct writer, on values that come back
+// (hits), values that share an entry (replacements), zero and the declined ones.
+TEST(CoordinateFieldCache, GivesTheBytesOfTheDirectWriter) {
+  CoordinateFieldCache cache;
+  std::uint32_t state = 12345u;
+  std::vector<float> recent;
+  for (int i = 0; i < 400000; ++i) {
+    state = state * 1664525u + 1013904223u;
+    float value;
+    if (!recent.empty() && state % 3 == 0) {
+      value = recent[(state >> 8) % recent.size()];  // one written a little before
+    } else {
+      value =
+          static_cast<float>(static_cast<int>(state >> 9) % 160000 - 80000) / 10000.0f * 1000.0f;
+      recent.push_back(value);
+      if (recent.size() > 8) recent.erase(recent.begin());
+    }
+    if (i % 1000 == 0) value = i % 2000 == 0 ? 0.0f : -0.0f;
+    if (i % 1777 == 0) value = 3e9f;  // declined by both
+    char direct[kCoordinateFieldWidth], cached[kCoordinateFieldWidth];
+    const bool written = writeCoordinateField(direct, value);
+    ASSERT_EQ(cache.write(cached, value), written) << value;
+    if (written) {
+      ASSERT_EQ(std::string(cached, kCoordinateFieldWidth),
+                std::string(direct, kCoordinateFieldWidth))
+          << value;
+    }
+  }
+}
+
+// Neighbouring floats differ in their last bits only, and some of them share
+// an entry: each must still get its own field.
+TEST(CoordinateFieldCache, TellsNeighbouringValuesApart) {
+  CoordinateFieldCache cache;
+  for (float base : {3470.6f, -12.7f, 0.5f, 7999.9f}) {
+    for (int pass = 0; pass < 3; ++pass) {
+      float value = base;
+      for (int step = 0; step < 512; ++step) {
+        char direct[kCoordinateFieldWidth], cached[kCoordinateFieldWidth];
+        ASSERT_TRUE(writeCoordinateField(direct, value));
+        ASSERT_TRUE(cache.write(cached, value));
+        ASSERT_EQ(std::string(cached, kCoordinateFieldWidth),
+                  std::string(direct, kCoordinateFieldWidth))
+            << value;
+        value = std::nextafter(value, pass == 1 ? -1e9f : 1e9f);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace plotvex
