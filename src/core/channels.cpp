@@ -145,6 +145,7 @@ void openForWriting(ConverterState& state, int channel, const std::string& path,
   ch.mode = Channel::Mode::Writing;
   ch.handle = handle;
   ch.buffer.resize(kFirstOutputBuffer);
+  ch.fieldCache = std::make_unique<CoordinateFieldCache>();
   if (failureName == FailureName::ThisFile) ch.failureName = path;
 }
 

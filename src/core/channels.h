@@ -32,6 +32,7 @@ struct Channel {
   std::uint64_t lineStart = 0;     // output offset where the current line began
   std::string failureName;         // the file a failure here names; empty: currentFilePath
   std::string scratch;             // the text of a picture or number on its way to buffer
+  std::unique_ptr<CoordinateFieldCache> fieldCache;  // for output: the fields written last
 };
 
 // Every piece of text of this size or less is copied straight into the
@@ -110,8 +111,8 @@ class Out {
   Out& picture(std::string_view picture, std::initializer_list<Num> values);
   // The field of the picture "#######.#####": 12.7 -> "     12.70000".
   Out& coordinate(Num n) {
-    if (n.kind == NumKind::Single && kCoordinateFieldWidth <= room() &&
-        writeCoordinateField(cursor(), static_cast<float>(n.value))) {
+    if (n.kind == NumKind::Single && kCoordinateFieldWidth <= room() && ch_.fieldCache &&
+        ch_.fieldCache->write(cursor(), static_cast<float>(n.value))) {
       advance(kCoordinateFieldWidth);
       return *this;
     }
