@@ -1,5 +1,4 @@
-// The coordinate field "#######.#####" in two steps, by exact double arithmetic: the seven
-// significant digits of the single, then those digits rounded to five decimals and laid out.
+// The field "#######.#####" of a single, by exact arithmetic, and a cache of the last fields.
 #include "core/coordinate_field.h"
 
 #include <array>
