@@ -38,6 +38,7 @@ class MacroFileReader {
 
   // "      0.02500"; " 1 " ends at its blank, and the rest of its line goes with it.
   double number() {
+    if (wholeFileInBuffer() && !onlyBlanksLeft()) return numberInPlace();
     std::string item;
     int c = firstByte();
     for (;;) {
@@ -61,6 +62,51 @@ class MacroFileReader {
   float single() { return toSingle(number()); }
 
  private:
+  // Nothing of the file lies beyond the buffer: a kept file, or the last
+  // piece of one read as usual.
+  bool wholeFileInBuffer() const {
+    const Channel& ch = state_.channels[kMacroFlashChannel];
+    return ch.mode == Channel::Mode::Reading && ch.inputEnded;
+  }
+
+  // With nothing but blanks left, the byte reading fails with "Input past end".
+  bool onlyBlanksLeft() const {
+    const Channel& ch = state_.channels[kMacroFlashChannel];
+    return ch.buffer.find_first_not_of(' ', ch.readPos) == std::string::npos;
+  }
+
+  // number() on the bytes where they lie, by the same rules: the blanks
+  // before the item skipped, the item up to a comma, a line end, a blank or
+  // the end of the file, then what ends it taken with it.
+  double numberInPlace() {
+    Channel& ch = state_.channels[kMacroFlashChannel];
+    const std::string_view bytes = ch.buffer;
+    std::size_t i = ch.readPos;
+    while (bytes[i] == ' ') ++i;  // a byte other than a blank follows
+    const std::size_t start = i;
+    while (i < bytes.size() && !endsNumber(bytes[i])) ++i;
+    const std::string_view item = bytes.substr(start, i - start);
+    auto takeLineEnd = [&] {
+      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      ++i;
+    };
+    if (i < bytes.size()) {
+      if (bytes[i] == ' ') {
+        // " 1 ": the blanks after it, then a comma or line end after them.
+        while (i < bytes.size() && bytes[i] == ' ') ++i;
+        if (i < bytes.size() && (bytes[i] == ',' || bytes[i] == '\n' || bytes[i] == '\r')) {
+          takeLineEnd();
+        }
+      } else {
+        takeLineEnd();  // the comma, LF, or CR with the LF of its pair
+      }
+    }
+    ch.readPos = i;
+    return ReadNumber(item);
+  }
+
+  static bool endsNumber(char c) { return c == ',' || c == '\r' || c == '\n' || c == ' '; }
+
   // The bytes of a kept macro file are all in the channel's buffer: taken
   // from there while they last, and from the channel (which refills it, or
   // fails with "Input past end") after that.
