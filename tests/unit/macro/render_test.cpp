@@ -253,6 +253,24 @@ TEST_F(RenderTest, ItemsEndAtCommasAndLineEnds) {
                   ";CHa WIDTH    0.00000;"}));
 }
 
+// A number ends at a blank, and the blanks after it go with the comma, LF,
+// lone CR or CR LF that follows them; a number may end the file, and the
+// record keyword read after it is then "Input past end".
+TEST_F(RenderTest, NumbersEndAtBlanksLoneLineEndsAndTheEndOfTheFile) {
+  writeFile("D12.$M$", "CIRCLE\n 1   \r0.025 ,0  \n0");
+  state.keptFiles = {};
+  try {
+    renderMacroFlash(state, "D12.$M$", 1, 2);
+    FAIL() << "read past the end";
+  } catch (const RunTimeError& e) {
+    EXPECT_EQ(e.number, 62);
+  }
+  closeAllChannels(state);
+  EXPECT_EQ(readFile("OUT.SCR"),
+            crlf({"Circ 0 (      1.00000       2.00000) (      1.02500       2.00000);",
+                  ";CHa WIDTH    0.00000;"}));
+}
+
 TEST_F(RenderTest, CurrentFilePathNamesTheMacroFileAndTheFileIsClosed) {
   flash({"", "*"});
   EXPECT_EQ(state.currentFilePath, "D12.$M$");
