@@ -7,7 +7,10 @@ import os
 import statistics
 import sys
 
+sys.dont_write_bytecode = True
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fidelity_window  # noqa: E402
 import fixtures  # noqa: E402
 
 RUN_COLUMNS = [
@@ -24,6 +27,8 @@ RUN_COLUMNS = [
     "note",
 ]
 RECORDED_COLUMNS = ["file", "dpi", "iou", "gerber_beyond_1px", "script_beyond_1px"]
+# The share of files without clear shapes that should reach GOOD_IOU.
+GOOD_IOU = 0.98
 # IoU may move by this much between machines (gerbv's anti-aliasing, float
 # rounding at pixel centres) without anything having changed in the script.
 TOLERANCE = 0.002
@@ -90,9 +95,19 @@ def read_recorded(path):
     return {r["file"]: r for r in read_tsv(path)} if os.path.exists(path) else {}
 
 
-def check(rows, recorded_path, mode, tolerance=TOLERANCE, compared=True):
-    """Prints every file that fails the guard and the median; True when none fails.
-    Rows that were not compared (compared=False) are held to status, STOP and lint."""
+def good_share(ious):
+    """'93 % of 166 at 0.98 or more'."""
+    if not ious:
+        return "none compared"
+    good = sum(1 for v in ious if v >= GOOD_IOU)
+    return f"{100 * good / len(ious):.0f} % of {len(ious)} at {GOOD_IOU} or more"
+
+
+def check(rows, recorded_path, mode, tolerance=TOLERANCE, compared=True, clear=frozenset()):
+    """Prints every file that fails the guard, the median and the share of the
+    files without clear shapes (not in `clear`) that reach GOOD_IOU; True when
+    none fails. Rows that were not compared (compared=False) are held to
+    status, STOP and lint."""
     recorded = read_recorded(recorded_path) if compared else {}
     if compared and not recorded:
         print(f"no figures recorded in {recorded_path}: status, STOP and lint checked, IoU not guarded")
@@ -115,6 +130,8 @@ def check(rows, recorded_path, mode, tolerance=TOLERANCE, compared=True):
     ious = [float(r["iou"]) for r in rows if r["iou"] != EMPTY]
     median = f"{statistics.median(ious):.4f}" if ious else EMPTY
     print(f"median IoU {median} over {len(ious)} files; {failing} of {len(rows)} files fail")
+    plain = [float(r["iou"]) for r in rows if r["iou"] != EMPTY and r["file"] not in clear]
+    print(f"files without clear shapes: {good_share(plain)}")
     return failing == 0
 
 
@@ -137,21 +154,24 @@ def read_doc_table(path):
         for line in f:
             cells = [c.strip() for c in line.strip().strip("|").split("|")]
             if line.startswith("| ") and len(cells) == len(DOC_HEADER) and cells != DOC_HEADER:
-                table[cells[0].strip("`")] = cells
+                cells[0] = cells[0].strip("`")
+                table[cells[0]] = cells
     return table
 
 
-def column_summary(cells):
-    """'median 0.9430 over 189 files; 118 converted to the end, median 0.9820'."""
-    values = [c for c in cells if c != EMPTY and not c.startswith(EMPTY + " ")]
+def column_summary(cells, plain):
+    """'median 0.9430 over 189 files compared; 118 converted to the end, median
+    0.9820; without clear shapes 91 % of 166 at 0.98 or more'; `plain` marks
+    the cells of files without clear shapes."""
+    values = [(c, p) for c, p in zip(cells, plain) if c != EMPTY and not c.startswith(EMPTY + " ")]
     if not values:
         return "not measured"
-    every = [float(c.split()[0]) for c in values]
-    complete = [float(c) for c in values if " " not in c]
+    every = [float(c.split()[0]) for c, _ in values]
+    complete = [float(c) for c, _ in values if " " not in c]
     text = f"median {statistics.median(every):.4f} over {len(every)} files compared"
     if complete:
         text += f"; {len(complete)} converted to the end, median {statistics.median(complete):.4f}"
-    return text
+    return text + "; without clear shapes " + good_share([float(c.split()[0]) for c, p in values if p])
 
 
 def update_table(path, mode, rows, all_fixtures, dpi):
@@ -165,6 +185,7 @@ def update_table(path, mode, rows, all_fixtures, dpi):
         if f.name in by_file:
             cells[DOC_COLUMN[mode]] = doc_cell(by_file[f.name])
         table.append(cells)
+    plain = [not fixtures.has_clear_shapes(f.path) for f in all_fixtures]
     lines = [
         "# Fidelity on the real Gerber fixtures",
         "",
@@ -174,9 +195,12 @@ def update_table(path, mode, rows, all_fixtures, dpi):
         "systems). Each file is converted with `plotvex FILE 1 16` (exact mode:",
         "`plotvex --exact FILE 1 16`) in a folder of its own, and the script's picture",
         "is compared with gerbv's picture of the Gerber file by",
-        f"`../shared/tools/fidelity/compare.py --dpi {dpi}`: the IoU is the share of",
-        "lit pixels lit in both pictures. A figure followed by \"(stops)\" or \"(ends)\"",
-        "measures what the script holds when the conversion did not reach the end.",
+        f"`../shared/tools/fidelity/compare.py` at {dpi} dpi (large boards at the",
+        f"lower dpi that keeps the picture within {fidelity_window.PIXEL_BUDGET / 1e6:g} Mpixel; each file's dpi",
+        "is in the run's TSV and in `tests/exact/fidelity.tsv`):",
+        "the IoU is the share of the pixels lit in either picture that are lit in both.",
+        "A figure followed by \"(stops)\" or \"(ends)\" measures what the script holds",
+        "when the conversion did not reach the end.",
         "",
         "Measured with `tests/exact/fidelity_run.py`, which also rewrites this file:",
         "",
@@ -186,8 +210,12 @@ def update_table(path, mode, rows, all_fixtures, dpi):
         "(`--mode default` fills the default column, `fidelity_report.py table`",
         "fills a column from a run's TSV that is already written).",
         "",
-        f"- default mode: {column_summary([c[2] for c in table])}",
-        f"- exact mode: {column_summary([c[3] for c in table])}",
+        f"- default mode: {column_summary([c[2] for c in table], plain)}",
+        f"- exact mode: {column_summary([c[3] for c in table], plain)}",
+        "",
+        "Files with clear shapes (clear polarity, a negative image, holes in",
+        "rectangle, obround or polygon apertures) are the ones exact mode must cut;",
+        "\"without clear shapes\" counts the others.",
         "",
         "| " + " | ".join(DOC_HEADER) + " |",
         "|---|---|---:|---:|",
@@ -214,15 +242,18 @@ def main(argv=None):
     guard.add_argument("--recorded", required=True)
     guard.add_argument("--mode", choices=sorted(DOC_COLUMN), default="exact")
     guard.add_argument("--tolerance", type=float, default=TOLERANCE)
+    guard.add_argument("--fixtures", default=fixtures.default_root())
     a = p.parse_args(argv)
     rows = read_tsv(a.run)
     if a.action == "table":
-        dpis = {r["dpi"] for r in rows if r["dpi"] != EMPTY}
-        update_table(a.doc, a.mode, rows, fixtures.list_fixtures(a.fixtures), ", ".join(sorted(dpis)) or EMPTY)
+        # The run's dpi: the highest; large boards were measured below it.
+        dpi = max((int(r["dpi"]) for r in rows if r["dpi"] != EMPTY), default=EMPTY)
+        update_table(a.doc, a.mode, rows, fixtures.list_fixtures(a.fixtures), dpi)
     elif a.action == "record":
         write_recorded(a.recorded, rows)
     else:
-        return 0 if check(rows, a.recorded, a.mode, a.tolerance) else 1
+        clear = {f.name for f in fixtures.list_fixtures(a.fixtures) if fixtures.has_clear_shapes(f.path)}
+        return 0 if check(rows, a.recorded, a.mode, a.tolerance, clear=clear) else 1
     return 0
 
 

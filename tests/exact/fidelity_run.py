@@ -12,6 +12,8 @@ import sys
 import time
 from concurrent.futures import ProcessPoolExecutor
 
+sys.dont_write_bytecode = True
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fidelity_report  # noqa: E402
 import fidelity_window  # noqa: E402
@@ -114,11 +116,11 @@ def compare(job, folder, gerber, script):
         pixels = fidelity_window.refused_pixels(note)
         if not pixels:
             return result, dpi, note
-    bbox = fidelity_window.probe_bbox(job["compare"], gerber, script, dpi, pixels, folder)
+    gerber_box, bbox = fidelity_window.probe_bbox(job["compare"], gerber, script, dpi, pixels, folder)
     if bbox is None:
         return None, dpi, "nothing lit in a coarse picture of a window too large to render"
     if not job["dpi_fixed"]:
-        dpi = fidelity_window.fitting_dpi(bbox, dpi)
+        dpi = fidelity_window.fitting_dpi(gerber_box or bbox, dpi)
     result, note = run_compare(job, folder, gerber, script, dpi, bbox)
     return result, dpi, note or "window from a coarse picture"
 
@@ -238,7 +240,8 @@ def main(argv=None):
     if a.table:
         fidelity_report.update_table(a.table, a.mode, rows, fixtures.list_fixtures(a.fixtures), a.dpi)
     if a.check:
-        failed = not fidelity_report.check(rows, a.check, a.mode, compared=not a.convert_only)
+        clear = {f.name for f in fixtures.list_fixtures(a.fixtures) if fixtures.has_clear_shapes(f.path)}
+        failed = not fidelity_report.check(rows, a.check, a.mode, compared=not a.convert_only, clear=clear)
     return 1 if failed else 0
 
 

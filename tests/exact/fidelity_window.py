@@ -62,10 +62,15 @@ def lit_box(picture, window_mm, size):
     return (x0 + cols.min() * px, y1 - (rows.max() + 1) * px, x0 + (cols.max() + 1) * px, y1 - rows.min() * px)
 
 
+def widened(box, slack):
+    return (box[0] - slack, box[1] - slack, box[2] + slack, box[3] + slack)
+
+
 def probe_bbox(compare_py, gerber, script, dpi, pixels, cwd):
     """Renders both pictures at a resolution that gives about PROBE_PIXELS and
-    returns the box of what is lit in either, widened by MARGIN_MM; None when
-    nothing is lit or the probe fails."""
+    returns the boxes of what is lit in gerbv's picture and in either picture,
+    widened by MARGIN_MM; None for a box where nothing is lit, or both None
+    when the probe fails."""
     probe_dpi = max(1, int(dpi * math.sqrt(PROBE_PIXELS / pixels)))
     with tempfile.TemporaryDirectory(prefix="fidelity-probe-") as keep:
         command = [
@@ -83,30 +88,29 @@ def probe_bbox(compare_py, gerber, script, dpi, pixels, cwd):
         ]
         done = subprocess.run(command, cwd=cwd, capture_output=True)
         if done.returncode != 0:
-            return None
+            return None, None
         result = json.loads(done.stdout)
-        boxes = [
-            b
-            for b in (
-                lit_box(os.path.join(keep, name), result["window_mm"], result["pixels"])
-                for name in ("gerbv.png", "script.png")
-            )
-            if b
-        ]
+        gerber_box, script_box = (
+            lit_box(os.path.join(keep, name), result["window_mm"], result["pixels"])
+            for name in ("gerbv.png", "script.png")
+        )
+    boxes = [b for b in (gerber_box, script_box) if b]
     if not boxes:
-        return None
+        return None, None
     # One probe pixel of slack on each side for what the coarse picture drops.
     slack = MARGIN_MM + 25.4 / probe_dpi
-    return (
-        min(b[0] for b in boxes) - slack,
-        min(b[1] for b in boxes) - slack,
-        max(b[2] for b in boxes) + slack,
-        max(b[3] for b in boxes) + slack,
+    either = (
+        min(b[0] for b in boxes),
+        min(b[1] for b in boxes),
+        max(b[2] for b in boxes),
+        max(b[3] for b in boxes),
     )
+    return (widened(gerber_box, slack) if gerber_box else None), widened(either, slack)
 
 
 def fitting_dpi(bbox, dpi):
-    """The dpi, lowered where needed so that the box stays within PIXEL_BUDGET."""
+    """The dpi, lowered where needed so that the box stays within PIXEL_BUDGET.
+    Given the Gerber picture's box, it is the same for every script of a file."""
     width_in = (bbox[2] - bbox[0]) / 25.4
     height_in = (bbox[3] - bbox[1]) / 25.4
     pixels = width_in * height_in * dpi * dpi

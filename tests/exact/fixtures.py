@@ -11,6 +11,23 @@ REAL = "real"
 MODERN = "modern"
 
 
+# What the editor cannot draw without cutting: clear polarity, a negative
+# image, a hole in a rectangle, obround or polygon aperture ("%ADD11R,1X2X0.5*%",
+# "%ADD12P,1X6X0X0.3*%").
+CLEAR_POLARITY = re.compile(rb"%\s*LPC", re.I)
+NEGATIVE_IMAGE = re.compile(rb"IPNEG", re.I)
+HOLED_APERTURE = re.compile(
+    rb"ADD\d+\s*(?:[RO]\s*,\s*[^X*%]+(?:X[^X*%]+){2,}|P\s*,\s*[^X*%]+(?:X[^X*%]+){3,})\*", re.I
+)
+
+
+def has_clear_shapes(path):
+    """True when the file draws something clear, which exact mode must cut."""
+    with open(path, "rb") as f:
+        data = f.read()
+    return any(p.search(data) for p in (CLEAR_POLARITY, NEGATIVE_IMAGE, HOLED_APERTURE))
+
+
 @dataclass(frozen=True)
 class Fixture:
     name: str  # "real/…" or "modern/…", the key in every table
