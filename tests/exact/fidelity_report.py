@@ -127,11 +127,12 @@ def check(rows, recorded_path, mode, tolerance=TOLERANCE, compared=True, clear=f
         print(f"{len(unrecorded)} files have no recorded figure, e.g. {unrecorded[0]}")
     if risen:
         print(f"{len(risen)} files measure above their recorded figure: record them again with --record")
+    print(f"{failing} of {len(rows)} files fail")
     ious = [float(r["iou"]) for r in rows if r["iou"] != EMPTY]
-    median = f"{statistics.median(ious):.4f}" if ious else EMPTY
-    print(f"median IoU {median} over {len(ious)} files; {failing} of {len(rows)} files fail")
-    plain = [float(r["iou"]) for r in rows if r["iou"] != EMPTY and r["file"] not in clear]
-    print(f"files without clear shapes: {good_share(plain)}")
+    if compared and ious:
+        plain = [float(r["iou"]) for r in rows if r["iou"] != EMPTY and r["file"] not in clear]
+        print(f"median IoU {statistics.median(ious):.4f} over {len(ious)} files")
+        print(f"files without clear shapes: {good_share(plain)}")
     return failing == 0
 
 
