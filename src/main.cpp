@@ -4,8 +4,11 @@
 
 #include "app/driver.h"
 #include "platform/console.h"
+#include "platform/process.h"
 
 int main(int argc, char** argv) {
+  plotvex::platform::openClosedStandardStreams();
+  plotvex::platform::catchInterrupts();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   auto console = plotvex::platform::makeStandardConsole();
   int status = plotvex::runPlotvex(arguments, *console);

@@ -17,12 +17,14 @@ Channel& channelAt(ConverterState& state, int channel) {
   return state.channels[static_cast<std::size_t>(channel)];
 }
 
-void flushOutput(Channel& ch) {
+void flushOutput(Channel& ch, std::string& currentFilePath) {
   if (ch.buffer.empty()) return;
   int failure = platform::writeAll(ch.handle, ch.buffer.data(), ch.buffer.size());
   ch.flushedBytes += ch.buffer.size();
   ch.buffer.clear();
-  if (failure != 0) raise(failure);
+  if (failure == 0) return;
+  if (!ch.failureName.empty()) currentFilePath = ch.failureName;
+  raise(failure);
 }
 
 // Refills the input buffer; false at the end of the file.
@@ -34,8 +36,16 @@ bool refill(Channel& ch) {
   if (failure != 0) raise(failure);
   ch.buffer.resize(count);
   ch.readPos = 0;
+  ch.bytesRead += count;
   if (count == 0) ch.inputEnded = true;
   return count > 0;
+}
+
+constexpr int kGerberChannel = 1;
+
+bool refillShowingProgress(ConverterState& state, int channel, Channel& ch) {
+  if (channel == kGerberChannel) reportProgress(state, ch.bytesRead);
+  return refill(ch);
 }
 
 Channel& openChannel(ConverterState& state, int channel) {
@@ -102,15 +112,20 @@ void openForReadingKept(ConverterState& state, int channel, const std::string& p
   state.keptFiles.files.emplace_back(path, std::move(bytes));
 }
 
-void openForWriting(ConverterState& state, int channel, const std::string& path, bool append) {
+void openForWriting(ConverterState& state, int channel, const std::string& path, bool append,
+                    FailureName failureName) {
   Channel& ch = openChannel(state, channel);
   forgetKeptFile(state.keptFiles, path);
   int handle = -1;
-  if (int failure = platform::openForWriting(path, append, handle); failure != 0) raise(failure);
+  if (int failure = platform::openForWriting(path, append, handle); failure != 0) {
+    if (failureName == FailureName::ThisFile) state.currentFilePath = path;
+    raise(failure);
+  }
   ch = Channel{};
   ch.mode = Channel::Mode::Writing;
   ch.handle = handle;
   ch.buffer.reserve(kFlushSize + 4096);
+  if (failureName == FailureName::ThisFile) ch.failureName = path;
 }
 
 void closeChannel(ConverterState& state, int channel) {
@@ -123,8 +138,9 @@ void closeChannel(ConverterState& state, int channel) {
     failure = platform::writeAll(handle, ch.buffer.data(), ch.buffer.size());
   }
   int closeFailure = handle >= 0 ? platform::closeFile(handle) : 0;
-  ch = Channel{};
   if (failure == 0 && writing) failure = closeFailure;
+  if (failure != 0 && !ch.failureName.empty()) state.currentFilePath = ch.failureName;
+  ch = Channel{};
   if (failure != 0) raise(failure);
 }
 
@@ -139,22 +155,26 @@ void closeAllChannels(ConverterState& state) noexcept {
 }
 
 bool channelAtEnd(ConverterState& state, int channel) {
+  stopIfInterrupted();
   Channel& ch = channelAt(state, channel);
   if (ch.mode != Channel::Mode::Reading) raise(52);
-  return ch.readPos >= ch.buffer.size() && !refill(ch);
+  return ch.readPos >= ch.buffer.size() && !refillShowingProgress(state, channel, ch);
 }
 
 int readChannelByte(ConverterState& state, int channel) {
   Channel& ch = channelAt(state, channel);
   if (ch.mode != Channel::Mode::Reading) raise(52);
-  if (ch.readPos >= ch.buffer.size() && !refill(ch)) raise(62);
+  if (ch.readPos >= ch.buffer.size()) {
+    stopIfInterrupted();
+    if (!refillShowingProgress(state, channel, ch)) raise(62);
+  }
   return static_cast<unsigned char>(ch.buffer[ch.readPos++]);
 }
 
 Out channelOut(ConverterState& state, int channel) {
   Channel& ch = channelAt(state, channel);
   if (ch.mode != Channel::Mode::Writing) raise(52);
-  return Out(ch);
+  return Out(ch, state.currentFilePath);
 }
 
 Out scriptOut(ConverterState& state) {
@@ -162,7 +182,7 @@ Out scriptOut(ConverterState& state) {
 }
 
 void Out::maybeFlush() {
-  if (ch_.buffer.size() >= kFlushSize) flushOutput(ch_);
+  if (ch_.buffer.size() >= kFlushSize) flushOutput(ch_, failurePath_);
 }
 
 Out& Out::text(std::string_view text) {

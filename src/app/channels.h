@@ -22,8 +22,10 @@ struct Channel {
   std::string buffer;              // pending output, or the input read ahead
   std::size_t readPos = 0;         // next input byte in buffer
   bool inputEnded = false;         // the system reported the end of the file
+  std::uint64_t bytesRead = 0;     // input handed over by the system so far
   std::uint64_t flushedBytes = 0;  // output already handed to the system
   std::uint64_t lineStart = 0;     // output offset where the current line began
+  std::string failureName;         // the file a failure here names; empty: currentFilePath
 };
 
 inline constexpr int kChannelCount = 10;
@@ -37,11 +39,16 @@ struct KeptFiles {
 
 struct ConverterState;
 
+// Which file a failure on a channel names: the one recorded in
+// currentFilePath (the script, or the macro file a flash opened last), or
+// the channel's own file (the notes).
+enum class FailureName : std::uint8_t { Recorded, ThisFile };
+
 // Opening a channel that is open is failure 55; system failures as mapped by
 // the platform layer (53, 64, 75, 76, ...).
 void openForReading(ConverterState& state, int channel, const std::string& path);
 void openForWriting(ConverterState& state, int channel, const std::string& path,
-                    bool append = false);
+                    bool append = false, FailureName failureName = FailureName::Recorded);
 
 // Opens a small file that is read again and again (a macro file at every
 // flash) from the copy kept of it; the first opening reads it whole. Writing
@@ -54,6 +61,8 @@ void closeChannel(ConverterState& state, int channel);
 // because this runs on the way out, after the failure that matters was shown.
 void closeAllChannels(ConverterState& state) noexcept;
 
+// Both are where an interrupt ends the run (channelAtEnd is asked before
+// every block), and their refills of the Gerber file show its progress.
 bool channelAtEnd(ConverterState& state, int channel);
 // The next byte (0 to 255); reading past the end is failure 62.
 int readChannelByte(ConverterState& state, int channel);
@@ -61,7 +70,8 @@ int readChannelByte(ConverterState& state, int channel);
 // Appends text to a channel open for writing (failure 52 when it is not).
 class Out {
  public:
-  explicit Out(Channel& channel) : ch_(channel) {}
+  // A failed flush records the channel's failure name, if it has one, in failurePath.
+  Out(Channel& channel, std::string& failurePath) : ch_(channel), failurePath_(failurePath) {}
   Out& text(std::string_view text);
   Out& plain(Num n);
   Out& picture(std::string_view picture, std::initializer_list<Num> values);
@@ -73,6 +83,7 @@ class Out {
  private:
   void maybeFlush();
   Channel& ch_;
+  std::string& failurePath_;
 };
 
 Out channelOut(ConverterState& state, int channel);

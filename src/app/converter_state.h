@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/channels.h"
+#include "app/progress.h"
 
 namespace plotvex {
 
@@ -35,7 +36,8 @@ std::string_view shapeName(int index);
 struct ConverterState {
   // Driver
   std::string versionText = "Version PLOTVEX 1.6.0";
-  std::string commandLine;  // the arguments joined by blanks, leading blanks dropped
+  std::string commandLine;             // the arguments joined by blanks, leading blanks dropped
+  std::size_t commandLineNameEnd = 0;  // characters of commandLine that are the file name
   std::string gerberFileName;
   std::string currentFilePath;
   std::string gerberFolder, gerberStem, gerberExtension;
@@ -82,6 +84,7 @@ struct ConverterState {
   KeptFiles keptFiles;
   platform::Console* console = nullptr;
   int screenColumn = 0;
+  Progress progress;
 };
 
 }  // namespace plotvex

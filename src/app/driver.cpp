@@ -1,15 +1,16 @@
 // The conversion driver: banner, command line, prompts, names, the run and its closing.
 #include "app/driver.h"
 
-#include <cmath>
 #include <exception>
 #include <new>
 
+#include "app/command_line.h"
 #include "app/converter_state.h"
 #include "app/error_handler.h"
 #include "app/failures.h"
 #include "app/help_pages.h"
 #include "app/number_text.h"
+#include "app/output_names.h"
 #include "app/screen.h"
 #include "app/text_cut.h"
 #include "gerber/block_reader.h"
@@ -43,11 +44,6 @@ std::string upper(std::string_view text) {
   return s;
 }
 
-// Position (from 1) of word in text without regard to case; 0 when absent.
-int findIgnoringCase(std::string_view text, std::string_view word) {
-  return findText(upper(text), upper(word));
-}
-
 void showBanner(ConverterState& state) {
   setColour(state, 7, 0);
   clearScreen(state);
@@ -72,57 +68,6 @@ void showBanner(ConverterState& state) {
   showLine(state, "Lesen Sie bitte PLVOREAD.TXT / please read PLVOREAD.TXT");
   setColour(state, 7);
   showLine(state);
-}
-
-std::int16_t layerField(std::string_view field, std::int16_t defaultLayer) {
-  std::int16_t layer = roundToInt16(ReadNumber(field));
-  return layer == 0 ? defaultLayer : layer;
-}
-
-// "BOARD.GBR 16 17 T-# S-0": file, wire field, pad field, switches anywhere.
-void parseCommandLine(ConverterState& state) {
-  const std::string& c = state.commandLine;
-  std::size_t blank = c.find(' ');
-  state.commandLineBlank =
-      blank == std::string::npos ? 0 : roundToInt16(static_cast<double>(blank + 1));
-  if (state.commandLineBlank != 0) {
-    state.showDCodeSummary = roundToInt16(findIgnoringCase(c, "T-#"));
-    int s = findIgnoringCase(c, "S-");
-    state.soundSignals = 0;
-    if (s != 0 && static_cast<std::size_t>(s + 1) < c.size() + 0 &&
-        c[static_cast<std::size_t>(s + 1)] >= '0' && c[static_cast<std::size_t>(s + 1)] <= '9') {
-      state.soundSignals = static_cast<std::int16_t>(c[static_cast<std::size_t>(s + 1)] - '0');
-    }
-    if (state.soundSignals != 0) {
-      tone(state, 1000, 3);
-      state.console->pause(2);
-    }
-    state.gerberFileName = c.substr(0, blank);
-    std::size_t second = c.find(' ', blank + 1);
-    std::string_view rest(c);
-    std::string_view wireField =
-        rest.substr(blank, second == std::string::npos ? std::string::npos : second - blank);
-    std::string_view padField;
-    if (second != std::string::npos) {
-      std::size_t third = c.find(' ', second + 1);
-      padField = rest.substr(second + 1,
-                             third == std::string::npos ? std::string::npos : third - second - 1);
-    }
-    state.wireLayer = layerField(wireField, state.defaultWireLayer);
-    state.padLayer = layerField(padField, static_cast<std::int16_t>(state.defaultWireLayer + 1));
-    setColour(state, 9, 0);
-    showLine(state, state.gerberFileName);
-    showLine(state, "Wire layer=" + PlainNumberText(Int(state.wireLayer)));
-    show(state, "Pad  layer=" + PlainNumberText(Int(state.padLayer)));
-    setColour(state, 7, 0);
-    showLine(state, " ");
-  } else if (!c.empty()) {
-    state.gerberFileName = c;
-    setColour(state, 9, 0);
-    show(state, c);
-    setColour(state, 7, 0);
-    showLine(state, " ");
-  }
 }
 
 std::string_view trimBlanks(std::string_view text) {
@@ -163,8 +108,9 @@ Entry askForGerberFile(ConverterState& state) {
     setColour(state, 0, 2);
     show(state, "Path\\Name Gerber-Datei  / Gerber file          =");
     setColour(state, 7, 0);
-    // Asking again at the end of input could never be answered: end at once.
-    if (!readTypedLine(state, typed, false)) return Entry::EndOfInput;
+    // Asking again at the end of input could never be answered: end at once,
+    // the prompt's line ended like every last line of the screen.
+    if (!readTypedLine(state, typed)) return Entry::EndOfInput;
     if (typedFileName(typed, name)) break;
     showLine(state, "Korrigieren Sie die Eingabe");
   }
@@ -194,30 +140,6 @@ Entry askForGerberFile(ConverterState& state) {
   return Entry::FileName;
 }
 
-// Folders end at the last "/" or "\"; the stem runs to the first "." of the
-// name after it. "C:\GERBER\TOPLAYER.GBR" -> script "C:\GERBER\TOPLAGBR.SCR".
-void buildOutputPaths(ConverterState& state) {
-  const std::string& path = state.gerberFileName;
-  state.currentFilePath = path;
-  std::size_t sep = path.find_last_of("/\\");
-  std::size_t nameStart = sep == std::string::npos ? 0 : sep + 1;
-  state.gerberFolder = path.substr(0, nameStart);
-  std::size_t dot = path.find('.', nameStart);
-  if (dot == std::string::npos) {
-    state.gerberStem = path.substr(nameStart);
-    state.gerberExtension.clear();
-  } else {
-    state.gerberStem = path.substr(nameStart, dot - nameStart);
-    state.gerberExtension = path.substr(dot + 1);
-  }
-  std::string scriptStem = state.gerberStem.size() <= 5
-                               ? state.gerberStem
-                               : state.gerberStem.substr(0, 5) + state.gerberExtension;
-  state.scriptPath = state.gerberFolder + scriptStem + ".SCR";
-  state.docScriptPath = state.gerberFolder + "PLVNOTES.SCR";
-  state.apertureTablePath = state.gerberFolder + state.gerberStem + ".WHL";
-}
-
 void openFiles(ConverterState& state) {
   openForReading(state, 1, state.gerberFileName);
   state.currentFilePath = state.scriptPath;
@@ -229,12 +151,13 @@ void openFiles(ConverterState& state) {
     if (platform::sameFile(state.gerberFileName, *output)) raise(75);
   }
   openForWriting(state, 2, state.scriptPath);
-  // Several Gerber files of one folder share the notes: add to them.
-  openForWriting(state, 6, state.docScriptPath, true);
+  // Several Gerber files of one folder share the notes: add to them. A
+  // failure on them names PLVNOTES.SCR, not the script.
+  openForWriting(state, 6, state.docScriptPath, true, FailureName::ThisFile);
 }
 
-// A typed layer: a comma or text that is not wholly a number is refused;
-// an empty entry is 0. nullopt asks again.
+// A typed layer: a comma or text that is not wholly a number is refused
+// (false asks again); an empty entry is 0. The value comes rounded.
 bool typedLayer(std::string_view typed, double& value) {
   if (contains(typed, ',')) return false;
   std::string_view text = trimBlanks(typed);
@@ -243,7 +166,7 @@ bool typedLayer(std::string_view typed, double& value) {
     return true;
   }
   std::size_t consumed = 0;
-  value = ReadNumber(text, &consumed);
+  value = layerValue(text, &consumed);
   return consumed == text.size();
 }
 
@@ -253,13 +176,9 @@ double askLayer(ConverterState& state, std::string_view prompt) {
   for (;;) {
     show(state, prompt);
     readTypedLine(state, typed);
-    if (typedLayer(typed, value)) return std::nearbyint(value);
+    if (typedLayer(typed, value)) return value;
     showLine(state, "Korrigieren Sie die Eingabe");
   }
-}
-
-bool isLayerNumber(double value) {
-  return value >= 1 && value <= 255;
 }
 
 void askForLayers(ConverterState& state) {
@@ -340,6 +259,8 @@ void finishConversion(ConverterState& state) {
   writeScriptTrailer(state);
   if (state.showDCodeSummary != 0) showDCodeSummaryList(state);
   show(state, "Aperture table in file ");
+  // A failure while the table is written names the .WHL file.
+  state.currentFilePath = state.apertureTablePath;
   writeApertureTableFile(state);
   showLine(state);
   showLine(state, "Starten Sie in EAGLE das Script  \u2502 start EAGLE and run the script file:");
@@ -365,6 +286,7 @@ void convertGerberFile(ConverterState& state) {
   openFiles(state);
   askForLayers(state);
   writeLayerLines(state);
+  startProgress(state);
   runBlockLoop(state);
   finishConversion(state);
 }
@@ -406,16 +328,6 @@ int runConversion(ConverterState& state) {
   }
 }
 
-std::string joinArguments(const std::vector<std::string>& arguments) {
-  std::string line;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (i > 0) line += ' ';
-    line += arguments[i];
-  }
-  std::size_t first = line.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : line.substr(first);
-}
-
 }  // namespace
 
 int runPlotvex(const std::vector<std::string>& arguments, platform::Console& console) {
@@ -431,7 +343,7 @@ int runPlotvex(const std::vector<std::string>& arguments, platform::Console& con
     return 0;
   }
   state.console = &console;
-  state.commandLine = joinArguments(arguments);
+  takeArguments(state, arguments);
   int status = 1;
   try {
     status = runConversion(state);
@@ -441,7 +353,12 @@ int runPlotvex(const std::vector<std::string>& arguments, platform::Console& con
       showLine(state, "STOP in " + end.place);
     }
     status = 1;
+  } catch (const Interrupted& interrupt) {
+    status = interrupt.status;
   }
+  // The last screen text ends its line ("Program end" after an unknown
+  // primitive), so that a shell prompt after it starts on a line of its own.
+  newLineIfOpen(state);
   closeAllChannels(state);
   // The macro files live only for the run: a file left by an end or a stop
   // would be drawn by a later run that flashes its D-code without defining it.

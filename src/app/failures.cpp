@@ -1,7 +1,9 @@
-// Failure numbers, their texts, and the throw points for failures, ends and stops.
+// Failure numbers, their texts, and the throw points for failures, ends, stops and interrupts.
 #include "app/failures.h"
 
 #include <algorithm>
+
+#include "platform/process.h"
 
 namespace plotvex {
 
@@ -15,6 +17,10 @@ void endProgram() {
 
 void stopProgram(std::string_view place) {
   throw ProgramEnd{true, std::string(place)};
+}
+
+void stopIfInterrupted() {
+  if (int status = platform::interruptStatus(); status != 0) throw Interrupted{status};
 }
 
 namespace {

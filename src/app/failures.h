@@ -1,4 +1,4 @@
-// Run-time failures with a number, and the ends and stops that leave a run early.
+// Run-time failures with a number, and the ends, stops and interrupts that leave a run early.
 #pragma once
 
 #include <array>
@@ -26,6 +26,17 @@ struct ProgramEnd {
 
 [[noreturn]] void endProgram();
 [[noreturn]] void stopProgram(std::string_view place);
+
+// An interrupt (Ctrl-C, SIGTERM, SIGHUP) ends the run like a failure: every
+// file written so far is flushed and closed, the macro files are deleted,
+// and the program exits with status (130 for Ctrl-C).
+struct Interrupted {
+  int status;
+};
+
+// Throws Interrupted when an interrupt has arrived: asked before each block
+// and each refill of an input, and after each typed line or key.
+void stopIfInterrupted();
 
 // The 77 failure texts by number ("" for numbers that are never shown).
 extern const std::array<std::string_view, 77> ErrorTexts;

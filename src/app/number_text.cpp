@@ -486,7 +486,12 @@ double readRadixInteger(std::string_view text, std::size_t i, int radix, std::si
 
 }  // namespace
 
-double ReadNumber(std::string_view text, std::size_t* consumed) {
+namespace {
+
+// ReadNumber and ReadNumberUnbounded differ only in a value too large for a double.
+enum class TooLarge { Overflow, Infinity };
+
+double readNumber(std::string_view text, std::size_t* consumed, TooLarge tooLarge) {
   const std::size_t size = text.size();
   // "33432Y15455": a plain integer, the form of nearly every coordinate.
   {
@@ -595,10 +600,24 @@ double ReadNumber(std::string_view text, std::size_t* consumed) {
   auto r = std::from_chars(first, first + length, value);
   if (r.ec == std::errc::result_out_of_range) {
     // Too large is "Overflow"; too small is zero.
-    if (integerDigits + exponent > 0) raise(6);
-    value = 0;
+    if (integerDigits + exponent > 0) {
+      if (tooLarge == TooLarge::Overflow) raise(6);
+      value = HUGE_VAL;
+    } else {
+      value = 0;
+    }
   }
   return negative ? -value : value;
+}
+
+}  // namespace
+
+double ReadNumber(std::string_view text, std::size_t* consumed) {
+  return readNumber(text, consumed, TooLarge::Overflow);
+}
+
+double ReadNumberUnbounded(std::string_view text, std::size_t* consumed) {
+  return readNumber(text, consumed, TooLarge::Infinity);
 }
 
 std::int16_t roundToInt16(double value) {

@@ -49,6 +49,9 @@ void appendFieldText(std::string& out, Num value, int width, int decimals);
 // E or D exponents; stops at the first character that does not fit.
 // consumed, when given, receives how many characters were taken.
 double ReadNumber(std::string_view text, std::size_t* consumed = nullptr);
+// As ReadNumber, but a value too large for a double is infinity with its sign
+// rather than failure 6.
+double ReadNumberUnbounded(std::string_view text, std::size_t* consumed = nullptr);
 
 // Rounds half to even and checks the 16-bit range (failure 6 "Overflow").
 std::int16_t roundToInt16(double value);

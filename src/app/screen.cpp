@@ -2,6 +2,7 @@
 #include "app/screen.h"
 
 #include "app/converter_state.h"
+#include "app/failures.h"
 #include "platform/console.h"
 
 namespace plotvex {
@@ -34,13 +35,15 @@ void clearScreen(ConverterState& state) {
   state.screenColumn = 0;
 }
 
-bool readTypedLine(ConverterState& state, std::string& line, bool echoAtEnd) {
+bool readTypedLine(ConverterState& state, std::string& line) {
   line.clear();
   bool got = state.console->readLine(line);
+  // Ctrl-C at a prompt ends the wait for the line, and the run.
+  stopIfInterrupted();
   if (!got) {
     line.clear();
     // The empty entry taken at the end of input ends its line like Enter.
-    if (echoAtEnd) state.console->write("\n");
+    state.console->write("\n");
   }
   state.screenColumn = 0;
   return got;
@@ -54,6 +57,7 @@ void waitForEnter(ConverterState& state, std::string_view prompt) {
 
 void waitForKey(ConverterState& state) {
   state.console->waitKey();
+  stopIfInterrupted();
 }
 
 void tone(ConverterState& state, int frequency, int ticks) {

@@ -18,8 +18,8 @@ void setColour(ConverterState& state, int foreground, int background = -1);
 void clearScreen(ConverterState& state);
 
 // Reads a typed line; false at the end of input, where the line is the
-// empty entry and, with echoAtEnd, its line end is shown as Enter's would be.
-bool readTypedLine(ConverterState& state, std::string& line, bool echoAtEnd = true);
+// empty entry and its line end is shown as Enter's would be.
+bool readTypedLine(ConverterState& state, std::string& line);
 // Shows prompt (without a question mark) and reads one line, which is discarded.
 void waitForEnter(ConverterState& state, std::string_view prompt);
 void waitForKey(ConverterState& state);

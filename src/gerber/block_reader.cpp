@@ -109,10 +109,7 @@ void selectAperture(ConverterState& state, std::int16_t d) {
   } else {
     scriptOut(state).picture("; wIRe #######.#####", {Single(scriptWidth)}).end();
   }
-  scriptOut(state)
-      .picture(" (#######.##### ", {Single(state.currentX * state.outputScale)})
-      .picture("#######.#####)", {Single(state.currentY * state.outputScale)})
-      .end();
+  writeSelectionPoint(state);
   if (state.currentShape == 5) {
     state.macroFileName = "D" + NumberString(Int(d)).substr(1) + ".$M$";
     return;

@@ -133,7 +133,9 @@ void copyComment(ConverterState& state) {
 }
 
 // "G54D10*" selects aperture 10 and writes its width as defined, without the
-// width factor and the wire start of a plain "D10*" selection.
+// width factor of a plain "D10*" selection. Like "D10*" it starts the new WIRE
+// at the current point, so "X1000Y1000D02*" "G54D11*" "X3000Y1000D01*" draws
+// its segment; a macro aperture opens no WIRE and writes a comment instead.
 void selectApertureG54(ConverterState& state) {
   const std::string_view block = state.block;
   const int pD = findFrom(block, 'D', 2);
@@ -155,6 +157,7 @@ void selectApertureG54(ConverterState& state) {
     scriptOut(state).text("# ChanGe WIDTH ").plain(Single(width)).text(";").end();
   } else {
     scriptOut(state).picture("; WirE  ###.##", {Single(width)}).end();
+    writeSelectionPoint(state);
   }
 }
 

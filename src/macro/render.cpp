@@ -85,29 +85,30 @@ class MacroFileReader {
 };
 
 // One macro flash: the flash position, the label of "ANNULUS" and "THERMAL"
-// macros, and the scale of the script. The script is in script units: the
-// flash position and every value of the macro file are multiplied by
-// outputScale (in single) as they are taken, and the sums are then formed in
-// script units, so a metric script (scale 1) gets the very sums of the file
-// units. Decisions (the diagonal test, the rotation) look at the file values.
+// macros, and the scale of the script. Every value is formed in file units,
+// in the precision the record gives it (single, the circle radius double),
+// and is multiplied by outputScale only as it is written, keeping that
+// precision: a corner X - B3 + B1 / 2 is summed in single inch and then
+// scaled, never summed from values scaled first.
 struct Flash {
   ConverterState& state;
   MacroFileReader& file;
-  float x, y;  // the flash position in script units
+  float x, y;  // the flash position in file units
   std::string labelText;
 
-  float scaled(float value) const { return value * state.outputScale; }
+  Num scaled(float value) const { return Single(value * state.outputScale); }
+  Num scaled(double value) const { return Double(value * static_cast<double>(state.outputScale)); }
 };
 
 void writeWidthLine(Flash& f, std::string_view picture) {
-  scriptOut(f.state).picture(picture, {Single(f.scaled(f.state.apertureWidth))}).end();
+  scriptOut(f.state).picture(picture, {f.scaled(f.state.apertureWidth)}).end();
 }
 
 void writeLabelLine(Flash& f) {
   scriptOut(f.state)
       .text("TEXT '")
       .text(f.labelText)
-      .picture("' (#######.##### #######.#####);", {Single(f.x), Single(f.y)})
+      .picture("' (#######.##### #######.#####);", {f.scaled(f.x), f.scaled(f.y)})
       .end();
 }
 
@@ -115,15 +116,16 @@ void writeLabelLine(Flash& f) {
 // "Circ 0 (cx cy) (cx+r cy)" names the centre and a point on the rim.
 void drawCircle(Flash& f) {
   const float exposure = f.file.single();
-  const double radius = f.file.number() * f.state.outputScale;
-  const Num cx = Single(f.x + f.scaled(f.file.single()));
-  const Num cy = Single(f.y + f.scaled(f.file.single()));
-  const Num rimX = Double(cx.value + radius);  // a single centre plus a double radius
+  const double radius = f.file.number();
+  const float centreX = f.x + f.file.single();
+  const float centreY = f.y + f.file.single();
+  const double rimX = centreX + radius;  // a single centre plus a double radius
+  const Num cx = f.scaled(centreX), cy = f.scaled(centreY), px = f.scaled(rimX);
   constexpr std::string_view filled =
       "Circ 0 (#######.##### #######.#####) (#######.##### #######.#####);";
   Out out = scriptOut(f.state);
   if (exposure == 1) {
-    out.picture(filled, {cx, cy, rimX, cy}).end();
+    out.picture(filled, {cx, cy, px, cy}).end();
   } else if (exposure == 0) {
     // The outline width 0.01 is a width in file units like every other one:
     // "Circ 0.01" in a millimetre script, "Circ 10" in a mil script.
@@ -132,14 +134,14 @@ void drawCircle(Flash& f) {
     if (f.state.outputScale == 1) {
       out.text("0.01");
     } else {
-      const std::string width = NumberString(Single(f.scaled(0.01f)));
+      const std::string width = NumberString(f.scaled(0.01f));
       out.text(std::string_view(width).substr(1));
     }
-    out.picture(" (#######.##### #######.#####) (#######.##### #######.#####);", {cx, cy, rimX, cy})
+    out.picture(" (#######.##### #######.#####) (#######.##### #######.#####);", {cx, cy, px, cy})
         .end();
   } else if (exposure == 2) {
     out.text("# Circle reverse Exposure =").plain(Single(exposure)).end();
-    out.picture(filled, {cx, cy, rimX, cy}).end();
+    out.picture(filled, {cx, cy, px, cy}).end();
   } else {
     return;
   }
@@ -147,14 +149,14 @@ void drawCircle(Flash& f) {
 }
 
 void drawRectangle(Flash& f) {
-  const float x1 = f.x + f.scaled(f.file.single());
-  const float y1 = f.y + f.scaled(f.file.single());
-  const float x2 = f.x + f.scaled(f.file.single());
-  const float y2 = f.y + f.scaled(f.file.single());
+  const float x1 = f.x + f.file.single();
+  const float y1 = f.y + f.file.single();
+  const float x2 = f.x + f.file.single();
+  const float y2 = f.y + f.file.single();
   scriptOut(f.state)
       .text("Rect ")
-      .picture("(#######.##### #######.#####) ", {Single(x1), Single(y1)})
-      .picture("(#######.##### #######.#####);", {Single(x2), Single(y2)})
+      .picture("(#######.##### #######.#####) ", {f.scaled(x1), f.scaled(y1)})
+      .picture("(#######.##### #######.#####);", {f.scaled(x2), f.scaled(y2)})
       .end();
 }
 
@@ -163,9 +165,11 @@ void drawPolygon(Flash& f) {
   const std::int16_t vertexCount = roundToInt16(f.file.number());
   scriptOut(f.state).text("# Macro Polygon (OCTAGON)").end().text("WIRE 0");
   for (int i = 1; i <= vertexCount + 1; ++i) {
-    const float vx = f.x + f.scaled(f.file.single());
-    const float vy = f.y + f.scaled(f.file.single());
-    scriptOut(f.state).picture("(#######.##### #######.#####) ", {Single(vx), Single(vy)}).end();
+    const float vx = f.x + f.file.single();
+    const float vy = f.y + f.file.single();
+    scriptOut(f.state)
+        .picture("(#######.##### #######.#####) ", {f.scaled(vx), f.scaled(vy)})
+        .end();
   }
   writeWidthLine(f, ";CHaN WIDTh #######.#####;");
 }
@@ -178,7 +182,7 @@ void drawVectorLine(Flash& f, bool withLabel) {
   const float x2 = f.file.single();
   const float y2 = f.file.single();
   f.file.single();  // rotation
-  const float half = f.scaled(width) / 2;
+  const float half = width / 2;
   const float ax = x1 < x2 ? half : -half;
   const float ay = y1 < y2 ? half : -half;
   const float bx = -ax;
@@ -191,25 +195,25 @@ void drawVectorLine(Flash& f, bool withLabel) {
     scriptOut(f.state).text("# Line vector 2").end();
   }
   Out out = scriptOut(f.state);
-  out.picture("wire #######.#####", {Single(f.scaled(width))});
+  out.picture("wire #######.#####", {f.scaled(width)});
   // Lines on or across the diagonal y = x, "2,1,0.01,0,0,1,1,0*" or
   // "2,1,0.01,0,1,1,0,0*", are pulled in by half the width at both ends.
   if ((x1 == y1 && x2 == y2) || (x1 == y2 && y1 == x2)) {
-    const float startX = f.x + f.scaled(x1) + ax;
-    const float startY = f.y + f.scaled(y1) + ay;
-    const float endX = f.x + f.scaled(x2) + bx;
-    const float endY = f.y + f.scaled(y2) + by;
-    out.picture(" (#######.##### #######.#####) ", {Single(startX), Single(startY)})
-        .picture("(#######.##### #######.#####);", {Single(endX), Single(endY)})
+    const float startX = f.x + x1 + ax;
+    const float startY = f.y + y1 + ay;
+    const float endX = f.x + x2 + bx;
+    const float endY = f.y + y2 + by;
+    out.picture(" (#######.##### #######.#####) ", {f.scaled(startX), f.scaled(startY)})
+        .picture("(#######.##### #######.#####);", {f.scaled(endX), f.scaled(endY)})
         .end();
   } else {
-    const float startX = f.x + f.scaled(x1);
-    const float startY = f.y + f.scaled(y1);
-    const float endX = f.x + f.scaled(x2);
-    const float endY = f.y + f.scaled(y2);
-    out.picture(" (#######.##### #######.#####) ", {Single(startX), Single(startY)})
+    const float startX = f.x + x1;
+    const float startY = f.y + y1;
+    const float endX = f.x + x2;
+    const float endY = f.y + y2;
+    out.picture(" (#######.##### #######.#####) ", {f.scaled(startX), f.scaled(startY)})
         .end()
-        .picture("(#######.##### #######.#####);", {Single(endX), Single(endY)})
+        .picture("(#######.##### #######.#####);", {f.scaled(endX), f.scaled(endY)})
         .end();
   }
 }
@@ -218,10 +222,10 @@ void drawVectorLine(Flash& f, bool withLabel) {
 // A rotation above 90 degrees exchanges width and height.
 void drawCenterLine(Flash& f) {
   f.file.single();  // exposure
-  float b1 = f.scaled(f.file.single());
-  float b2 = f.scaled(f.file.single());
-  const float b3 = f.scaled(f.file.single());
-  const float b4 = f.scaled(f.file.single());
+  float b1 = f.file.single();
+  float b2 = f.file.single();
+  const float b3 = f.file.single();
+  const float b4 = f.file.single();
   const float rotation = f.file.single();
   if (b2 < 0) b2 = -b2;
   if (b1 < 0) b1 = -b1;
@@ -240,8 +244,8 @@ void drawCenterLine(Flash& f) {
   scriptOut(f.state).text("# Line center 21").end();
   writeLabelLine(f);
   scriptOut(f.state)
-      .picture("RECt (#######.##### #######.#####)", {Single(x1), Single(y1)})
-      .picture(" (#######.##### #######.#####);", {Single(x2), Single(y2)})
+      .picture("RECt (#######.##### #######.#####)", {f.scaled(x1), f.scaled(y1)})
+      .picture(" (#######.##### #######.#####);", {f.scaled(x2), f.scaled(y2)})
       .end();
 }
 
@@ -275,7 +279,7 @@ void renderMacroFlash(ConverterState& state, const std::string& fileName, float 
   state.currentFilePath = fileName;
   openForReadingKept(state, kMacroChannel, fileName);
   MacroFileReader file(state);
-  Flash flash{state, file, x * state.outputScale, y * state.outputScale, {}};
+  Flash flash{state, file, x, y, {}};
   for (;;) {
     const std::string item = file.text();
     if (item.empty()) {

@@ -1,6 +1,7 @@
 // The console and the clock: the program's only way to the screen, the keyboard and the time.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,13 @@ class Console {
   virtual LocalTime now() = 0;
   // Waits for seconds on a monotonic clock.
   virtual void pause(int seconds) = 0;
+  // Milliseconds of the monotonic clock since some fixed point.
+  virtual std::int64_t milliseconds() = 0;
+  // A line of progress on standard error, where that is a terminal, written
+  // over the last one; not shown beside a screen line that is not ended.
+  // Screen text and the end of the console erase it. Nothing of it reaches
+  // standard output, a pipe or a file.
+  virtual void showProgress(std::string_view text) = 0;
   virtual void flush() = 0;
 };
 
@@ -50,6 +58,8 @@ class MemoryConsole final : public Console {
   void tone(int, int) override {}
   LocalTime now() override { return {2026, 12, 24, 13, 5, 9}; }
   void pause(int) override {}
+  std::int64_t milliseconds() override { return 0; }
+  void showProgress(std::string_view) override {}
   void flush() override {}
   const std::string& screen() const { return screen_; }
 

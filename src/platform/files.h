@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ int openForWriting(const std::string& path, bool append, int& handle);
 int readSome(int handle, char* data, std::size_t size, std::size_t& count);
 int writeAll(int handle, const char* data, std::size_t size);
 int closeFile(int handle);
+// Bytes of the regular file open as handle; 0 for anything else (a pipe, a device).
+std::uint64_t fileSize(int handle);
 
 // The names in the folder of pattern (the part up to its last "/" or "\")
 // that match the rest of it ("*" and "?", letter case ignored), dot files

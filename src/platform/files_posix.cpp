@@ -121,6 +121,12 @@ int closeFile(int handle) {
   return 0;
 }
 
+std::uint64_t fileSize(int handle) {
+  struct stat st {};
+  if (::fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
 int listMatching(const std::string& pattern, std::vector<std::string>& names) {
   names.clear();
   std::string folder = folderOf(pattern);

@@ -110,6 +110,12 @@ int closeFile(int handle) {
   return _close(handle) != 0 ? writeFailure(errno) : 0;
 }
 
+std::uint64_t fileSize(int handle) {
+  struct _stat64 st {};
+  if (_fstat64(handle, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) return 0;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
 namespace {
 
 template <typename Visit>

@@ -26,7 +26,7 @@ void writeApertureTableFile(ConverterState& state) {
   setColour(state, 7, 0);
   showLine(state, " ");
 
-  // The path is not recorded: a failure here names the script.
+  // The driver has recorded the path: a failure here names the .WHL file.
   openForWriting(state, 9, state.apertureTablePath);
   const platform::LocalTime t = state.console->now();
   char year[8];

@@ -105,7 +105,8 @@ void writeArc(ConverterState& state, Turn turn) {
   const Num width = Single(state.currentSize * scale);
 
   // "# G02 Clockwise  10          5  12  7  2  0  0 ' ( 12  7 ); " continues
-  // whatever line the script left open.
+  // a line left open, as the "WirE " after a flash is; after any other text,
+  // an arc before this one included, it begins a line.
   Out out = scriptOut(state);
   out.text(clockwise ? "# G02 Clockwise " : "# G03 Counterclockwise ").plain(startX);
   if (clockwise) out.zone();
@@ -158,11 +159,13 @@ void writeArc(ConverterState& state, Turn turn) {
     }
   }
 
-  // A new WIRE command starts at the end point for the draws that follow.
+  // A new WIRE command starts at the end point for the draws that follow:
+  // its start point is a line of its own, without the ";" that would end the
+  // command.
   state.currentX = arc.newX;
   state.currentY = arc.newY;
   out.text("Wire ").picture("####.#####", {Single(state.apertureWidth * scale)}).text(" ").end();
-  point(out, endX, endY).text(") ");
+  point(out, endX, endY).text(") ").end();
 }
 
 }  // namespace

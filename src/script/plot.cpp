@@ -233,6 +233,11 @@ void flash(ConverterState& state, float x, float y) {
 
 }  // namespace
 
+void writeSelectionPoint(ConverterState& state) {
+  Out out = scriptOut(state);
+  vertex(out, state, state.currentX, state.currentY).end();
+}
+
 void plotOperation(ConverterState& state, std::int16_t op, float x, float y) {
   switch (op) {
     case 1:

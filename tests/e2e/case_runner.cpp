@@ -153,20 +153,25 @@ int main(int argc, char** argv) {
   fs::permissions(scratch, fs::perms::owner_all, fs::perm_options::add, ignored);
   fs::remove_all(scratch, ignored);
   fs::create_directories(scratch);
-  if (fs::exists(caseDir / "in")) fs::copy(caseDir / "in", scratch, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  if (fs::exists(caseDir / "in"))
+    fs::copy(caseDir / "in", scratch,
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
   const auto inputs = filesBelow(caseDir / "in");
 
   std::string typed;
   const bool hasInput = fs::exists(caseDir / "input");
   if (hasInput) typed = readFile(caseDir / "input");
   std::vector<std::string> commandLine = readArguments(caseDir / "args");
+  std::vector<int> closed;
+  for (const std::string& stream : readArguments(caseDir / "closed"))
+    closed.push_back(std::stoi(stream));
   std::string executable = program;
   if (!launcher.empty()) {
     commandLine.insert(commandLine.begin(), program);
     executable = launcher;
   }
-  RunResult run =
-      runProgram(executable, commandLine, scratch, hasInput ? &typed : nullptr, kTimeLimitSeconds);
+  RunResult run = runProgram(executable, commandLine, scratch, hasInput ? &typed : nullptr,
+                             kTimeLimitSeconds, closed);
   if (run.timedOut) {
     std::cout << "the program did not end within " << kTimeLimitSeconds << " s\n";
     return 1;

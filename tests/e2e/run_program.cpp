@@ -12,7 +12,7 @@
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::filesystem::path& folder, const std::string* typed,
-                     int timeLimitSeconds) {
+                     int timeLimitSeconds, const std::vector<int>& closed) {
   int inPipe[2], outPipe[2];
   if (pipe(inPipe) != 0 || pipe(outPipe) != 0) std::abort();
   pid_t pid = fork();
@@ -29,6 +29,7 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     close(inPipe[1]);
     close(outPipe[0]);
     close(outPipe[1]);
+    for (int fd : closed) close(fd);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -11,7 +11,9 @@ struct RunResult {
   bool timedOut = false;
 };
 
-// typed == nullptr runs with standard input closed (/dev/null).
+// typed == nullptr runs with standard input at its end (/dev/null). The
+// descriptors in closed (0, 1, 2) are closed when the program starts; with
+// 1 among them the screen is empty.
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::filesystem::path& folder, const std::string* typed,
-                     int timeLimitSeconds);
+                     int timeLimitSeconds, const std::vector<int>& closed = {});

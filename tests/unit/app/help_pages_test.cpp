@@ -213,6 +213,8 @@ class ColourRecorder final : public platform::Console {
   void tone(int, int) override {}
   platform::LocalTime now() override { return {}; }
   void pause(int) override {}
+  std::int64_t milliseconds() override { return 0; }
+  void showProgress(std::string_view) override {}
   void flush() override {}
   std::string screen;
 };
@@ -253,8 +255,8 @@ TEST(HelpPages, DriverShowsTheBannerAgainAfterThePages) {
   ASSERT_NE(helpStart, std::string::npos);
   helpStart += fileNamePrompt.size() + 1;
   EXPECT_EQ(screen.substr(helpStart, second - helpStart), helpScreen("\n\n\n\n\n\n"));
-  // At the end of input the second file-name prompt ends the program.
-  EXPECT_TRUE(screen.ends_with(fileNamePrompt));
+  // At the end of input the second file-name prompt ends the program, its line ended.
+  EXPECT_TRUE(screen.ends_with(fileNamePrompt + "\n"));
 }
 
 }  // namespace

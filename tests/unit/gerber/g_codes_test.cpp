@@ -160,19 +160,25 @@ TEST_F(GCodeTest, G54WritesTheWidthAsDefined) {
   EXPECT_EQ(state.currentShape, 5);
   EXPECT_EQ(state.apertureWidth, 0.5f);
   EXPECT_EQ(state.currentSize, -1.0f);
+  state.currentX = 1.5f;
+  state.currentY = -2.25f;
   handle("G54D10*");
   EXPECT_EQ(state.currentShape, 1);
   EXPECT_EQ(state.apertureWidth, 0.25f);
   EXPECT_EQ(state.currentSize, 0.25f);
   EXPECT_EQ(console.screen(), "");
-  EXPECT_EQ(script(), "# ChanGe WIDTH  .5 ;\r\n; WirE    0.25\r\n");
+  // The macro aperture opens no WIRE; the circle starts one at the current point.
+  EXPECT_EQ(script(),
+            "# ChanGe WIDTH  .5 ;\r\n"
+            "; WirE    0.25\r\n"
+            " (      1.50000      -2.25000)\r\n");
 }
 
 TEST_F(GCodeTest, G54OfAnUndefinedApertureWarnsAndGoesOn) {
   handle("G54D12*");
   EXPECT_EQ(console.screen(), "G54D12*\nDiameter error in line= 7 \n? \n");
   EXPECT_EQ(state.currentShape, -1);
-  EXPECT_EQ(script(), "; WirE   -1.00\r\n");
+  EXPECT_EQ(script(), "; WirE   -1.00\r\n (      0.00000       0.00000)\r\n");
 }
 
 TEST_F(GCodeTest, G54WithoutStarIsFailureFiveAndAbove2000FailureNine) {

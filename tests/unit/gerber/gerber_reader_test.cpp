@@ -123,6 +123,47 @@ TEST(StripTrailingNonDigits, DropsCharactersAboveNine) {
   }
 }
 
+struct StepAndRepeatCase {
+  const char* block;
+  const char* outcome;
+  std::size_t repeatLines;
+  const char* lastLine;
+};
+
+// A panel of up to 65535 copies gets one repeat line each; one copy more
+// does not fit a 16-bit count and is "Overflow" before anything is written.
+TEST_F(GerberReader, StepAndRepeatHoldsUpTo65535Copies) {
+  const StepAndRepeatCase cases[] = {
+      {"%SRX255Y257I1J0.5*%", "", 65535,
+       "# repeat this layout here  (    254.00000     128.00000)"},
+      {"%SRX65535Y1I0.25J0*%", "", 65535,
+       "# repeat this layout here  (  16383.50000       0.00000)"},
+      {"%SRX256Y256I1J1*%", "failure 6", 0, ""},
+      {"%SRX65536Y1I1J1*%", "failure 6", 0, ""},
+  };
+  constexpr std::string_view kRepeat = "# repeat this layout here ";
+  for (const StepAndRepeatCase& c : cases) {
+    SCOPED_TRACE(c.block);
+    closeChannel(state, 2);
+    openForWriting(state, 2, (folder_ / "BOARD.SCR").string());
+    EXPECT_EQ(run(c.block, handleParameterBlock), c.outcome);
+    closeChannel(state, 2);
+    const std::string script = readFile(folder_ / "BOARD.SCR");
+    std::size_t lines = 0;
+    for (std::size_t at = script.find(kRepeat); at != std::string::npos;
+         at = script.find(kRepeat, at + 1)) {
+      ++lines;
+    }
+    EXPECT_EQ(lines, c.repeatLines);
+    if (c.repeatLines == 0) {
+      EXPECT_EQ(script, "");
+    } else {
+      EXPECT_EQ(script.substr(0, 36), "change Layer 20;\r\nChange size   0;\r\n");
+      EXPECT_TRUE(script.ends_with(std::string(c.lastLine) + "\r\n"));
+    }
+  }
+}
+
 struct FormatCase {
   const char* block;
   float xDivisor, yDivisor;

@@ -151,7 +151,8 @@ TEST_F(RenderTest, AnnulusAndThermalLabels) {
 }
 
 // Inch files: the script is in mil, so every position, size and width is
-// taken times 1000; the literal outline width of exposure 0 stays 0.01.
+// taken times 1000, the outline width 0.01 inch of exposure 0 too. The rim
+// point 1.2 + 0.025 is a double and shows the single centre's last digits.
 TEST_F(RenderTest, InchScriptScalesEveryValue) {
   state.outputScale = 1000;
   state.apertureWidth = 0.01f;
@@ -190,7 +191,7 @@ TEST_F(RenderTest, InchScriptScalesEveryValue) {
              "0",
              "*"},
             1.1f, 2.2f),
-      crlf({"# Circle 1", "Circ 10 (   1200.00000    2200.00000) (   1225.00000    2200.00000);",
+      crlf({"# Circle 1", "Circ 10 (   1200.00000    2200.00000) (   1225.00005    2200.00000);",
             ";CHa WIDTH   10.00000;",
             "Rect (   1000.00000    2000.00000) (   1200.00000    2400.00000);",
             "# Macro Polygon (OCTAGON)", "WIRE 0(   1600.00000    2200.00000) ",
@@ -199,6 +200,49 @@ TEST_F(RenderTest, InchScriptScalesEveryValue) {
             "wire      10.00000 (   1105.00000    2205.00000) (   2095.00000    3195.00000);",
             "# Line center 21", "TEXT 'Therm' (   1100.00000    2200.00000);",
             "RECt (   1060.00000    2180.00000) (   1140.00000    2220.00000);"}));
+}
+
+// Each value is formed in inch as the record gives it and scaled only as it
+// is written: the rim point cx + r is a double, a corner X - B3 + B1 / 2 a
+// sum in single inch. Sums of values scaled first lose these last digits.
+TEST_F(RenderTest, InchValuesAreFormedInInchThenScaled) {
+  struct Case {
+    std::initializer_list<std::string_view> macroFile;
+    float x, y;
+    std::string_view line;
+  };
+  const Case cases[] = {
+      {{"CIRCLE", " 1 ", "      0.03800", "      0.00000", "      0.00000", "*"},
+       0.3681f,
+       0.3681f,
+       "Circ 0 (    368.10000     368.10000) (    406.09999     368.10000);"},
+      {{"LINE_CENTER21", " 1 ", "     -0.08000", "     -0.04000", "      0.08000", "      0.04000",
+        " 0 ", "*"},
+       1,
+       2,
+       "RECt (    960.00010    1980.00000) (   1040.00000    2020.00000);"},
+      {{"RECT", "     -0.41419", "      0.00000", "      0.00000", "      0.00000", "*"},
+       0.3681f,
+       2,
+       "Rect (    -46.09001    2000.00000) (    368.10000    2000.00000);"},
+      {{"OCTAGON", " 0 ", "     -0.41419", "      0.00000", "*"},
+       0.3681f,
+       2,
+       "WIRE 0(    -46.09001    2000.00000) "},
+      {{"LINE_VECTOR2", " 1 ", "      0.01000", "     -0.41419", "      0.00000", "      0.00000",
+        "      0.50000", " 0 ", "*"},
+       0.3681f,
+       2,
+       "wire      10.00000 (    -46.09001    2000.00000) "},
+  };
+  state.outputScale = 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    closeAllChannels(state);
+    openForWriting(state, 2, "OUT.SCR");
+    const std::string script = flash(c.macroFile, c.x, c.y);
+    EXPECT_NE(script.find(std::string(c.line) + "\r\n"), std::string::npos) << script;
+  }
 }
 
 TEST_F(RenderTest, ItemsEndAtCommasAndLineEnds) {

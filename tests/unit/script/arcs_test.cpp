@@ -31,7 +31,7 @@ constexpr const char* kClockwiseExample =
     ";ARC CW  .25 (     10.00000       5.00000) (     14.00000       5.00000) "
     "(     12.00000       7.00000);\r\n"
     "Wire    0.25000 \r\n"
-    "(     12.00000       7.00000) ";
+    "(     12.00000       7.00000) \r\n";
 
 class ArcTest : public ScratchStateTest {
  protected:
@@ -106,7 +106,7 @@ TEST_F(ArcTest, EachDirectionAndQuadrantModeHasItsOwnLines) {
     state.multiQuadrant = c.multiQuadrant;
     run(c.gBlock, "\nX12000Y7000I2000J-1000D01*\n");
     EXPECT_EQ(script(),
-              std::string(c.arcLines) + "Wire    0.25000 \r\n(     12.00000       7.00000) ");
+              std::string(c.arcLines) + "Wire    0.25000 \r\n(     12.00000       7.00000) \r\n");
   }
 }
 
@@ -135,7 +135,7 @@ TEST_F(ArcTest, FullCircleInMultiQuadrantModeOnly) {
   EXPECT_EQ(script(),
             "# G02 Clockwise  10          5  10  5 -2.5  0  0 ' ( 10  5 ); \r\n;;\r\n"
             "CIRCle (      7.50000       5.00000) (     10.00000       5.00000);\r\n"
-            "Wire    0.25000 \r\n(     10.00000       5.00000) ");
+            "Wire    0.25000 \r\n(     10.00000       5.00000) \r\n");
   closeAllChannels(state);
 
   state.multiQuadrant = 1;
@@ -143,7 +143,7 @@ TEST_F(ArcTest, FullCircleInMultiQuadrantModeOnly) {
   EXPECT_EQ(script(),
             "# G03 Counterclockwise  10  5  10  5 -2.5  0  0 ' ( 10  5 );\r\n;;;\r\n"
             "CIRCle (      7.50000       5.00000) (     10.00000       5.00000);\r\n;\r\n"
-            "Wire    0.25000 \r\n(     10.00000       5.00000) ");
+            "Wire    0.25000 \r\n(     10.00000       5.00000) \r\n");
   closeAllChannels(state);
 
   // In single-quadrant mode the same block is an ARC back to its start.
@@ -196,7 +196,7 @@ TEST_F(ArcTest, EndOfFileGivesAnArcAtTheCurrentPoint) {
             "# G03 Counterclockwise  10  5  10  5  0  0  0 ' ( 10  5 );\r\n;;;\r\n"
             "ARC CCW  .25 (     10.00000       5.00000)(     10.00000       5.00000)\r\n"
             "(     10.00000       5.00000);\r\n"
-            "Wire    0.25000 \r\n(     10.00000       5.00000) ");
+            "Wire    0.25000 \r\n(     10.00000       5.00000) \r\n");
   EXPECT_EQ(state.block, "");
 }
 
@@ -231,7 +231,7 @@ TEST_F(ArcTest, InchArcsAreWrittenInMil) {
             ";ARC CW  10 (   1000.00000     500.00000) (   1200.00000     500.00000) "
             "(   1200.00000     700.00000);\r\n"
             "Wire    8.00000 \r\n"
-            "(   1200.00000     700.00000) ");
+            "(   1200.00000     700.00000) \r\n");
 }
 
 }  // namespace

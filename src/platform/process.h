@@ -1,0 +1,21 @@
+// The process around a run: its standard streams at the start, and the interrupts that end it.
+#pragma once
+
+namespace plotvex::platform {
+
+// Opens the null device on every standard stream that is closed when the
+// program starts ("plotvex BOARD.GBR <&-"), so that no file opened later
+// takes its place: the Gerber file must never become standard input.
+void openClosedStandardStreams();
+
+// From now on an interrupt (SIGINT, SIGTERM, SIGHUP; Ctrl-C, Ctrl-Break or
+// closing the window of a Windows console) only notes itself; the run ends
+// at the next point that asks interruptStatus. Interrupts that were ignored
+// when the program started (nohup) stay ignored.
+void catchInterrupts();
+
+// The exit status of the interrupt that has arrived: 130 for SIGINT and
+// Ctrl-C, 143 for SIGTERM, 129 for SIGHUP and a closed console; 0 when none has.
+int interruptStatus();
+
+}  // namespace plotvex::platform

@@ -1,0 +1,59 @@
+// Standard streams and interrupt signals on POSIX systems.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "platform/process.h"
+
+namespace plotvex::platform {
+
+namespace {
+
+// The shell's status for a program ended by a signal.
+constexpr int kSignalStatusBase = 128;
+
+// A signal handler can reach nothing but a variable of the file, and may
+// only store to it: the run asks for it at its next block or typed line.
+std::atomic<int> arrivedSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void noteSignal(int signal) {
+  arrivedSignal.store(signal, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+void openClosedStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is fd itself, since the lower ones are open by now.
+    int opened = ::open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+}
+
+void catchInterrupts() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction previous {};
+    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = noteSignal;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a read waiting for a typed line returns, so the run can end.
+    action.sa_flags = 0;
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+int interruptStatus() {
+  int signal = arrivedSignal.load(std::memory_order_relaxed);
+  return signal == 0 ? 0 : kSignalStatusBase + signal;
+}
+
+}  // namespace plotvex::platform
