@@ -3,22 +3,17 @@
 
 #include <cmath>
 
-#include "app/converter_state.h"
-#include "app/number_text.h"
-#include "app/screen.h"
-#include "app/text_cut.h"
+#include "app/typed_entries.h"
+#include "core/converter_state.h"
+#include "core/number_reading.h"
+#include "core/number_text.h"
+#include "core/screen.h"
+#include "core/text_cut.h"
 #include "platform/console.h"
 
 namespace plotvex {
 
 namespace {
-
-std::string upper(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 // Position (from 1) of word in text without regard to case; 0 when absent.
 int findIgnoringCase(std::string_view text, std::string_view word) {
@@ -78,8 +73,8 @@ void parseCommandLine(ConverterState& state) {
       state.soundSignals = static_cast<std::int16_t>(c[static_cast<std::size_t>(s + 1)] - '0');
     }
     if (state.soundSignals != 0) {
-      tone(state, 1000, 3);
-      state.console->pause(2);
+      tone(state, kStartToneHz, kStartToneTicks);
+      state.console->pause(kStartPauseSeconds);
     }
     state.gerberFileName = c.substr(0, blank);
     std::size_t second = c.find(' ', blank + 1);
@@ -92,19 +87,19 @@ void parseCommandLine(ConverterState& state) {
       padField = rest.substr(second + 1,
                              third == std::string::npos ? std::string::npos : third - second - 1);
     }
-    state.wireLayer = layerField(wireField, state.defaultWireLayer);
-    state.padLayer = layerField(padField, static_cast<std::int16_t>(state.defaultWireLayer + 1));
-    setColour(state, 9, 0);
+    state.wireLayer = layerField(wireField, defaultWireLayer);
+    state.padLayer = layerField(padField, static_cast<std::int16_t>(defaultWireLayer + 1));
+    setColour(state, Colour::LightBlue, Colour::Black);
     showLine(state, state.gerberFileName);
     showLine(state, "Wire layer=" + PlainNumberText(Int(state.wireLayer)));
     show(state, "Pad  layer=" + PlainNumberText(Int(state.padLayer)));
-    setColour(state, 7, 0);
+    setColour(state, Colour::White, Colour::Black);
     showLine(state, " ");
   } else if (!c.empty()) {
     state.gerberFileName = c;
-    setColour(state, 9, 0);
+    setColour(state, Colour::LightBlue, Colour::Black);
     show(state, c);
-    setColour(state, 7, 0);
+    setColour(state, Colour::White, Colour::Black);
     showLine(state, " ");
   }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,16 @@
 namespace plotvex {
 
 struct ConverterState;
+
+// The wire layer when none is given; the pad layer then is the one above it.
+inline constexpr std::int16_t defaultWireLayer = 101;
+
+// "S-1": a tone at the start, then a pause, and a higher one at the end.
+inline constexpr int kStartToneHz = 1000;
+inline constexpr int kStartToneTicks = 3;
+inline constexpr int kStartPauseSeconds = 2;
+inline constexpr int kEndToneHz = 1450;
+inline constexpr int kEndToneTicks = 2;
 
 // Sets commandLine, the arguments joined by single blanks with leading
 // blanks dropped, and commandLineNameEnd, how many of its characters are

@@ -5,15 +5,18 @@
 #include <new>
 
 #include "app/command_line.h"
-#include "app/converter_state.h"
 #include "app/error_handler.h"
-#include "app/failures.h"
 #include "app/help_pages.h"
-#include "app/number_text.h"
 #include "app/output_names.h"
-#include "app/screen.h"
-#include "app/text_cut.h"
+#include "app/typed_entries.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
+#include "core/number_reading.h"
+#include "core/number_text.h"
+#include "core/screen.h"
+#include "core/text_cut.h"
 #include "gerber/block_reader.h"
+#include "macro/macro_file.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "script/aperture_table_file.h"
@@ -37,21 +40,14 @@ constexpr std::string_view kUsage =
     "  plotvex --help | -h    this text\n"
     "  plotvex --version      the version line\n";
 
-std::string upper(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 void showBanner(ConverterState& state) {
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   clearScreen(state);
   showLine(state, "PLOTVEX.EXE erzeugt aus GERBER_RS274X-Dateien ein Eagle-Script.");
   showLine(state, "Fahrblenden (WIRE/Leiterbahnen) koennen von Blitzblenden (PADs und VIAs)");
   showLine(state, "getrennt werden.");
   showLine(state, "You can split DRAW (Wire) and FLASH (Pad/Via) aperture in separated Layer.");
-  showLine(state, state.versionText);
+  showLine(state, versionText);
   showLine(state);
   showLine(state, "Als Formen werden generiert :");
   showLine(state, "         RECTANGLE = Rectangle (gefuellt)");
@@ -60,40 +56,14 @@ void showBanner(ConverterState& state) {
   showLine(state, "         OVAL      = Long Xwire / Ywire (Kontur)");
   showLine(state, "         MACRO     = File");
   showLine(state);
-  setColour(state, 7, 12);
-  showLine(state, state.versionText);
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::LightRed);
+  showLine(state, versionText);
+  setColour(state, Colour::White, Colour::Black);
   showLine(state);
-  setColour(state, 15);
+  setColour(state, Colour::BrightWhite);
   showLine(state, "Lesen Sie bitte PLVOREAD.TXT / please read PLVOREAD.TXT");
-  setColour(state, 7);
+  setColour(state, Colour::White);
   showLine(state);
-}
-
-std::string_view trimBlanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
-// A typed name: blanks around it dropped, a name in double quotes may hold a
-// comma; a comma outside quotes is refused (false).
-bool typedFileName(std::string_view typed, std::string& name) {
-  std::string_view text = trimBlanks(typed);
-  if (!text.empty() && text.front() == '"') {
-    std::size_t close = text.find('"', 1);
-    if (close == std::string_view::npos) {
-      name = text.substr(1);
-      return true;
-    }
-    if (!trimBlanks(text.substr(close + 1)).empty()) return false;
-    name = text.substr(1, close - 1);
-    return true;
-  }
-  if (contains(text, ',')) return false;
-  name = text;
-  return true;
 }
 
 enum class Entry { FileName, Help, Dir, EndOfInput };
@@ -105,9 +75,9 @@ Entry askForGerberFile(ConverterState& state) {
   showLine(state, "Geben Sie H f\u00fcr die Hilfeseite ein            \u2502 type also H for Help");
   std::string typed, name;
   for (;;) {
-    setColour(state, 0, 2);
+    setColour(state, Colour::Black, Colour::Green);
     show(state, "Path\\Name Gerber-Datei  / Gerber file          =");
-    setColour(state, 7, 0);
+    setColour(state, Colour::White, Colour::Black);
     // Asking again at the end of input could never be answered: end at once,
     // the prompt's line ended like every last line of the screen.
     if (!readTypedLine(state, typed)) return Entry::EndOfInput;
@@ -122,15 +92,15 @@ Entry askForGerberFile(ConverterState& state) {
   if (upper(std::string_view(name).substr(0, 3)) == "DIR") {
     state.dirCommandTyped = true;
     if (state.showDCodeSummary != 0) showLine(state, name.size() > 3 ? name.substr(3) : "");
-    setColour(state, 2, 0);
+    setColour(state, Colour::Green, Colour::Black);
     std::vector<std::string> names;
     int failure = platform::listMatching(name.size() > 4 ? name.substr(4) : "", names);
     if (failure != 0) {
-      setColour(state, 7, 0);
-      raise(failure);
+      setColour(state, Colour::White, Colour::Black);
+      raisePlatformFailure(failure);
     }
     for (const std::string& listed : names) showLine(state, listed);
-    setColour(state, 7, 0);
+    setColour(state, Colour::White, Colour::Black);
     // The entry itself names no file to convert: back to the prompt.
     state.dirCommandTyped = false;
     state.gerberFileName.clear();
@@ -141,33 +111,19 @@ Entry askForGerberFile(ConverterState& state) {
 }
 
 void openFiles(ConverterState& state) {
-  openForReading(state, 1, state.gerberFileName);
+  openForReading(state, kGerberChannel, state.gerberFileName);
   state.currentFilePath = state.scriptPath;
-  state.scriptChannel = 2;
+  state.scriptChannel = kScriptFileChannel;
   // A Gerber file named like one of its own outputs ("BOARD.SCR", "BOARD.WHL",
   // "PLVNOTES.SCR") would be overwritten while it is read.
   for (const std::string* output :
        {&state.scriptPath, &state.docScriptPath, &state.apertureTablePath}) {
-    if (platform::sameFile(state.gerberFileName, *output)) raise(75);
+    if (platform::sameFile(state.gerberFileName, *output)) raise(Failure::PathFileAccessError);
   }
-  openForWriting(state, 2, state.scriptPath);
+  openForWriting(state, kScriptFileChannel, state.scriptPath);
   // Several Gerber files of one folder share the notes: add to them. A
   // failure on them names PLVNOTES.SCR, not the script.
-  openForWriting(state, 6, state.docScriptPath, true, FailureName::ThisFile);
-}
-
-// A typed layer: a comma or text that is not wholly a number is refused
-// (false asks again); an empty entry is 0. The value comes rounded.
-bool typedLayer(std::string_view typed, double& value) {
-  if (contains(typed, ',')) return false;
-  std::string_view text = trimBlanks(typed);
-  if (text.empty()) {
-    value = 0;
-    return true;
-  }
-  std::size_t consumed = 0;
-  value = layerValue(text, &consumed);
-  return consumed == text.size();
+  openForWriting(state, kNotesChannel, state.docScriptPath, true, FailureName::ThisFile);
 }
 
 double askLayer(ConverterState& state, std::string_view prompt) {
@@ -189,10 +145,10 @@ void askForLayers(ConverterState& state) {
     if (isLayerNumber(wire)) {
       state.wireLayer = static_cast<std::int16_t>(wire);
     } else {
-      state.wireLayer = state.defaultWireLayer;
-      setColour(state, 9, 0);
+      state.wireLayer = defaultWireLayer;
+      setColour(state, Colour::LightBlue, Colour::Black);
       show(state, "set default layer (WIRE) on " + PlainNumberText(Int(state.wireLayer)));
-      setColour(state, 7, 0);
+      setColour(state, Colour::White, Colour::Black);
       showLine(state, " ");
     }
   }
@@ -203,29 +159,22 @@ void askForLayers(ConverterState& state) {
       state.padLayer = static_cast<std::int16_t>(pad);
     } else {
       state.padLayer = static_cast<std::int16_t>(state.wireLayer + 1);
-      setColour(state, 9, 0);
+      setColour(state, Colour::LightBlue, Colour::Black);
       showLine(state, "set default layer (PAD/VIA) on " + PlainNumberText(Int(state.padLayer)));
-      setColour(state, 7, 0);
+      setColour(state, Colour::White, Colour::Black);
       showLine(state, " ");
     }
   }
 }
 
-// The layer name goes into a script command: nothing in it may end that
-// command or start another, so blanks, ";", "'", control characters and
-// bytes above 127 become "_".
-std::string layerName(const ConverterState& state, std::int16_t layer) {
-  std::string name = state.gerberExtension + NumberString(Int(layer)).substr(1);
-  for (char& c : name) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u <= ' ' || u >= 127 || c == ';' || c == '\'') c = '_';
-  }
-  return name;
-}
-
 // "LAYER  101 GBR101;"
 void writeLayerLine(ConverterState& state, std::int16_t layer) {
-  scriptOut(state).text("LAYER ").plain(Int(layer)).text(layerName(state, layer)).text(";").end();
+  scriptOut(state)
+      .text("LAYER ")
+      .plain(Int(layer))
+      .text(layerName(state.gerberExtension, layer))
+      .text(";")
+      .end();
 }
 
 void writeLayerLines(ConverterState& state) {
@@ -236,18 +185,18 @@ void writeLayerLines(ConverterState& state) {
 void writeScriptTrailer(ConverterState& state) {
   scriptOut(state).text(";").end().text("SET UNDO_LOG ON;").end().text("WINDOW FIT;").end();
   closeChannel(state, state.scriptChannel);
-  closeChannel(state, 6);
+  closeChannel(state, kNotesChannel);
 }
 
 // "D 10  1 C 1  .01  .01 " for a circle D10 of 0.01.
 void showDCodeSummaryList(ConverterState& state) {
   showLine(state, "used D-Codes:" + PlainNumberText(Int(state.highestDCode)));
-  for (int d = 10; d <= state.highestDCode; ++d) {
-    float shape = apertureCell(state.apertures, d, 0);
+  for (int d = kFirstApertureDCode; d <= state.highestDCode; ++d) {
+    float shape = apertureCell(state.apertures, d, kShapeColumn);
     if (shape < 0) continue;
     std::string line = "D" + PlainNumberText(Int(d)) + PlainNumberText(Single(shape)) +
                        std::string(shapeLetter(roundToInt16(shape)));
-    for (int k = 0; k <= 5; ++k) {
+    for (int k = 0; k < ApertureTable::kColumns; ++k) {
       float value = apertureCell(state.apertures, d, k);
       if (value >= 0) line += PlainNumberText(Single(value));
     }
@@ -264,21 +213,22 @@ void finishConversion(ConverterState& state) {
   writeApertureTableFile(state);
   showLine(state);
   showLine(state, "Starten Sie in EAGLE das Script  \u2502 start EAGLE and run the script file:");
-  setColour(state, 11, 0);
+  setColour(state, Colour::LightCyan, Colour::Black);
   show(state, state.scriptPath);
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   showLine(state, " ");
-  closeChannel(state, 1);
+  closeChannel(state, kGerberChannel);
   closeChannel(state, state.scriptChannel);
-  state.currentFilePath = "*.$M$";
-  if (state.macroFilesWritten != 0) {
-    if (int failure = platform::deleteEndingWith(".$M$"); failure != 0) raise(failure);
+  state.currentFilePath = "*" + std::string(macro_file::kSuffix);
+  if (state.macroFilesWritten) {
+    const int failure = platform::deleteEndingWith(std::string(macro_file::kSuffix));
+    if (failure != 0) raisePlatformFailure(failure);
   }
   if (state.commandLineBlank == 0) {
     showLine(state, "press any key");
     waitForKey(state);
   }
-  if (state.soundSignals != 0) tone(state, 1450, 2);
+  if (state.soundSignals != 0) tone(state, kEndToneHz, kEndToneTicks);
 }
 
 void convertGerberFile(ConverterState& state) {
@@ -319,11 +269,13 @@ int runConversion(ConverterState& state) {
     } catch (const RunTimeError& failure) {
       if (handleRunTimeError(state, failure.number) == AfterFailure::EndProgram) return 1;
     } catch (const std::bad_alloc&) {
-      if (handleRunTimeError(state, 7) == AfterFailure::EndProgram) return 1;
+      if (handleRunTimeError(state, numberOf(Failure::OutOfMemory)) == AfterFailure::EndProgram)
+        return 1;
     } catch (const std::exception&) {
       // Nothing else should arrive here; if it does, it ends the run like a
       // general failure, so that every file written so far is still flushed.
-      if (handleRunTimeError(state, 51) == AfterFailure::EndProgram) return 1;
+      if (handleRunTimeError(state, numberOf(Failure::InternalError)) == AfterFailure::EndProgram)
+        return 1;
     }
   }
 }
@@ -338,7 +290,8 @@ int runPlotvex(const std::vector<std::string>& arguments, platform::Console& con
   }
   ConverterState state;
   if (arguments.size() == 1 && arguments[0] == "--version") {
-    console.write(state.versionText + "\n");
+    console.write(versionText);
+    console.write("\n");
     console.flush();
     return 0;
   }
@@ -362,7 +315,9 @@ int runPlotvex(const std::vector<std::string>& arguments, platform::Console& con
   closeAllChannels(state);
   // The macro files live only for the run: a file left by an end or a stop
   // would be drawn by a later run that flashes its D-code without defining it.
-  if (status != 0 && state.macroFilesWritten != 0) platform::deleteEndingWith(".$M$");
+  if (status != 0 && state.macroFilesWritten) {
+    platform::deleteEndingWith(std::string(macro_file::kSuffix));
+  }
   console.flush();
   return status;
 }

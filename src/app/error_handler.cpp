@@ -1,11 +1,11 @@
 // The one place failures with a number arrive: show them, then back to the prompt or end.
 #include "app/error_handler.h"
 
-#include "app/converter_state.h"
-#include "app/failures.h"
-#include "app/number_text.h"
-#include "app/screen.h"
-#include "gerber/block_reader.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
+#include "core/gerber_text.h"
+#include "core/number_text.h"
+#include "core/screen.h"
 
 namespace plotvex {
 
@@ -29,27 +29,27 @@ AfterFailure handleRunTimeError(ConverterState& state, int number) {
     return AfterFailure::BackToPrompt;
   }
   showLine(state);
-  setColour(state, 12, 0);
+  setColour(state, Colour::LightRed, Colour::Black);
   std::string_view text = number >= 0 && number < static_cast<int>(ErrorTexts.size())
                               ? ErrorTexts[static_cast<std::size_t>(number)]
                               : "";
   show(state, PlainNumberText(Int(number)) + std::string(text));
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   show(state, " ");
 
-  if (number == 70) {
+  if (number == numberOf(Failure::DiskWriteProtected)) {
     // " 70 Disk write protected C:\X\BOARD.SCR" / " or file already open C:\X\BOARD.SCR"
     showLine(state, state.currentFilePath);
-    closeQuietly(state, 1);
+    closeQuietly(state, kGerberChannel);
     show(state, " or file already open");
-    setColour(state, 7, 0);
+    setColour(state, Colour::White, Colour::Black);
     showLine(state, " " + state.currentFilePath);
     return AfterFailure::EndProgram;
   }
   if (isFileErrorNumber(number)) {
     // " 53 File not found  C:\X\NOFILE.GBR "
-    closeQuietly(state, 1);
-    setColour(state, 7, 0);
+    closeQuietly(state, kGerberChannel);
+    setColour(state, Colour::White, Colour::Black);
     showLine(state, " " + state.currentFilePath + " ");
     if (state.currentFilePath.empty()) return AfterFailure::BackToPrompt;
     if (state.currentFilePath == state.gerberFileName) {

@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "app/converter_state.h"
-#include "app/screen.h"
+#include "core/converter_state.h"
+#include "core/screen.h"
 
 namespace plotvex {
 namespace {
@@ -242,7 +242,7 @@ void showPaddedLine(ConverterState& state, std::string_view line) {
 
 void showHelpPages(ConverterState& state) {
   clearScreen(state);
-  setColour(state, 0, 7);
+  setColour(state, Colour::Black, Colour::White);
   for (const HelpPage& page : kHelpPages) {
     for (std::size_t i = 0; i < page.lines.size(); ++i) {
       if (i < page.paddedLines) {
@@ -251,11 +251,11 @@ void showHelpPages(ConverterState& state) {
         showLine(state, page.lines[i]);
       }
     }
-    setColour(state, 7, 0);
+    setColour(state, Colour::White, Colour::Black);
     if (!page.promptLine.empty()) showLine(state, page.promptLine);
     // Whatever is typed, even nothing at the end of input, only turns the page.
     waitForEnter(state, page.prompt);
-    setColour(state, 0, 7);
+    setColour(state, Colour::Black, Colour::White);
   }
   showLine(state, " ");
 }

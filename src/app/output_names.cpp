@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "app/converter_state.h"
+#include "core/converter_state.h"
+#include "core/number_text.h"
 
 namespace plotvex {
 
@@ -85,6 +86,19 @@ void buildOutputPaths(ConverterState& state) {
   state.scriptPath = state.gerberFolder + scriptStem + ".SCR";
   state.docScriptPath = state.gerberFolder + "PLVNOTES.SCR";
   state.apertureTablePath = state.gerberFolder + tableStem + ".WHL";
+}
+
+// The layer name goes into a script command: nothing in it may end that
+// command or start another, so blanks, ";", "'", control characters and
+// bytes above 127 become "_".
+std::string layerName(std::string_view extension, std::int16_t layer) {
+  std::string name(extension);
+  name += NumberString(Int(layer)).substr(1);
+  for (char& c : name) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u <= ' ' || u >= 127 || c == ';' || c == '\'') c = '_';
+  }
+  return name;
 }
 
 }  // namespace plotvex

@@ -3,22 +3,17 @@
 
 #include <string_view>
 
-#include "app/converter_state.h"
-#include "app/failures.h"
-#include "app/number_text.h"
-#include "app/screen.h"
-#include "app/text_cut.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
+#include "core/number_reading.h"
+#include "core/number_text.h"
+#include "core/screen.h"
+#include "core/script_units.h"
+#include "core/text_cut.h"
 
 namespace plotvex {
 
 namespace {
-
-constexpr int kCircle = 1;
-constexpr int kRectangle = 2;
-constexpr int kObround = 3;
-constexpr int kPolygon = 4;
-constexpr int kMacro = 5;
-constexpr int kNoShape = 6;
 
 // The number written between two positions of the block, both included:
 // "0.0100" of "%ADD10C,0.0100*%".
@@ -36,9 +31,9 @@ void defineAperture(ConverterState& state) {
   int commaPos = findFrom(block, ',');
   // The first of the letters C, R, O, P, M found after "%AD" decides, also
   // when it stands in a macro name: "%ADD15OC8*%" counts as a circle.
-  int shape = kNoShape;
+  int shape = shape::kNotAShape;
   int letterPos = 0;
-  for (int k = kCircle; k <= kMacro; ++k) {
+  for (int k = shape::kCircle; k <= shape::kMacro; ++k) {
     letterPos = findFrom(block, shapeLetter(k)[0], 4);
     if (letterPos != 0) {
       shape = k;
@@ -49,40 +44,40 @@ void defineAperture(ConverterState& state) {
   // aperture is the macro named after its D-code.
   if (commaPos == 0) {
     commaPos = findFrom(block, 'D', 5);
-    if (commaPos != 0) shape = kMacro;
+    if (commaPos != 0) shape = shape::kMacro;
   }
   const double dNumber = letterPos != 0 ? ReadNumber(cut(block, 5, letterPos - 5))
                                         : ReadNumber(cut(block, commaPos + 1, starPos - commaPos));
   const std::int16_t d = roundToInt16(dNumber);
-  apertureCell(state.apertures, d, 0) = static_cast<float>(shape);
-  if (shape == kNoShape) {
+  apertureCell(state.apertures, d, kShapeColumn) = static_cast<float>(shape);
+  if (shape == shape::kNotAShape) {
     showLine(state, "must be a macro!");
     waitForEnter(state, "whats is that, a shape?");
     stopProgram("the aperture definition reader");
   }
   if (d > state.highestDCode) state.highestDCode = d;
   switch (shape) {
-    case kCircle: {
+    case shape::kCircle: {
       // A hole after "X", as in "%ADD16C,0.05X0.02*%", is not read: the
       // number stops at the "X".
       const float diameter = sizeBetween(block, commaPos + 1, starPos - 1);
       const float stored = checkApertureSize(state, diameter, d);
-      apertureCell(state.apertures, d, 1) = stored;
-      apertureCell(state.apertures, d, 2) = stored;
+      apertureCell(state.apertures, d, kSizeXColumn) = stored;
+      apertureCell(state.apertures, d, kSizeYColumn) = stored;
       break;
     }
-    case kRectangle:
-    case kObround: {
+    case shape::kRectangle:
+    case shape::kObround: {
       // A search for the "X" from before the first character is not allowed.
-      if (commaPos < 1) raise(5);
+      if (commaPos < 1) raise(Failure::IllegalFunctionCall);
       const int xPos = findFrom(block, 'X', commaPos);
       const float sizeX = sizeBetween(block, commaPos + 1, xPos - 1);
       const float sizeY = sizeBetween(block, xPos + 1, starPos - 1);
-      apertureCell(state.apertures, d, 1) = checkApertureSize(state, sizeX, d);
-      apertureCell(state.apertures, d, 2) = checkApertureSize(state, sizeY, d);
+      apertureCell(state.apertures, d, kSizeXColumn) = checkApertureSize(state, sizeX, d);
+      apertureCell(state.apertures, d, kSizeYColumn) = checkApertureSize(state, sizeY, d);
       break;
     }
-    case kPolygon:
+    case shape::kPolygon:
       showLine(state, "Send me this Gerber file!");
       showLine(state);
       stopProgram("the aperture definition reader");
@@ -95,7 +90,7 @@ void defineAperture(ConverterState& state) {
 // "Aperture D 348  =  26.2 mm,": the size is compared as written, whatever
 // the unit of the file, and stored unchanged.
 float checkApertureSize(ConverterState& state, float size, std::int16_t dCode) {
-  if (size > 13) {
+  if (size > kWidestWire) {
     showLine(state, "Aperture D" + PlainNumberText(Int(dCode)) + " = " +
                         PlainNumberText(Single(size)) + "mm,");
     showLine(state, "wire (aperture) larger 13mm in Eagle not possible,");

@@ -1,62 +1,64 @@
 // Reading the Gerber file block by block, the block loop, and the D-code blocks.
+//
+// The selection lines keep the letter case they have always had ("; wIRe",
+// ";WirE"): the editor reads any case, and every script stays byte for byte
+// the script it was.
 #include "gerber/block_reader.h"
 
 #include <algorithm>
 
-#include "app/converter_state.h"
-#include "app/failures.h"
-#include "app/number_text.h"
-#include "app/screen.h"
-#include "app/text_cut.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
+#include "core/gerber_text.h"
+#include "core/number_reading.h"
+#include "core/number_text.h"
+#include "core/screen.h"
+#include "core/script_units.h"
+#include "core/text_cut.h"
 #include "gerber/coordinates.h"
 #include "gerber/g_codes.h"
 #include "gerber/parameters.h"
+#include "macro/macro_file.h"
 #include "script/plot.h"
 
 namespace plotvex {
 
 namespace {
 
-// A block longer than BASIC strings could hold is "Out of string space".
-constexpr std::size_t kLongestBlock = 65535;
-
 enum class ReaderMode { Start, InsideParameter, ParameterClosed, DataEnded };
 
 }  // namespace
-
-std::string shownBlock(const std::string& block) {
-  if (block.size() <= kLongestBlock) return block;
-  return block.substr(0, 80) + "...";
-}
 
 const std::string& readBlock(ConverterState& state) {
   std::string& block = state.block;
   block.clear();
   ReaderMode mode = ReaderMode::Start;
-  Channel& gerber = state.channels[1];
+  Channel& gerber = state.channels[kGerberChannel];
   for (;;) {
     if (mode == ReaderMode::ParameterClosed) return block;
-    if (gerber.readPos >= gerber.buffer.size() && channelAtEnd(state, 1)) {
+    if (gerber.readPos >= gerber.buffer.size() && channelAtEnd(state, kGerberChannel)) {
       block.clear();
       return block;
     }
-    // Bytes other than "%", "*", CR and LF only join the block: take them as a run.
+    // Bytes other than "%", "*", CR and LF only join the block: take them as a
+    // run. They are text to the line-end rule, which they leave after no CR.
     const char* run = gerber.buffer.data() + gerber.readPos;
     const char* runEnd = gerber.buffer.data() + gerber.buffer.size();
     const char* p = run;
     while (p < runEnd && *p != '*' && *p != '%' && *p != '\r' && *p != '\n') ++p;
     if (p > run) {
       state.afterCarriageReturn = false;
-      const std::size_t room = kLongestBlock + 1 - std::min(block.size(), kLongestBlock + 1);
+      const std::size_t room = kLongestText + 1 - std::min(block.size(), kLongestText + 1);
       const std::size_t taken = std::min(static_cast<std::size_t>(p - run), room);
       block.append(run, taken);
       gerber.readPos += static_cast<std::size_t>(p - run);
-      if (block.size() > kLongestBlock) raise(14);
+      if (block.size() > kLongestText) raise(Failure::OutOfStringSpace);
       continue;
     }
-    const int c = readChannelByte(state, 1);
-    const bool pairsWithCr = state.afterCarriageReturn;
-    state.afterCarriageReturn = c == '\r';
+    const int c = readChannelByte(state, kGerberChannel);
+    const LineRole role = lineRoleOf(state, c);
+    if (role == LineRole::PairedLineFeed) continue;
+    if (role == LineRole::LineEnd) return block;
     if (c == '%') {
       if (mode == ReaderMode::Start) {
         mode = ReaderMode::InsideParameter;
@@ -65,23 +67,21 @@ const std::string& readBlock(ConverterState& state) {
       }
     }
     if (c == '*' && mode == ReaderMode::Start) mode = ReaderMode::DataEnded;
-    // The LF of a CR LF pair is dropped; a lone LF ends the line like a CR.
-    if (c == '\n' && pairsWithCr) continue;
-    if (c == '\r' || c == '\n') {
-      state.lineNumber += 1;
-      return block;
-    }
     block += static_cast<char>(c);
-    if (block.size() > kLongestBlock) raise(14);
+    if (block.size() > kLongestText) raise(Failure::OutOfStringSpace);
     if (c == '*' && mode == ReaderMode::DataEnded) return block;
   }
 }
 
 namespace {
 
+// A selected size below this sends the script text to the unopened channel:
+// the -1 of an undefined D-code's cells.
+constexpr float altChannelThreshold = -0.2f;
+
 void selectAperture(ConverterState& state, std::int16_t d) {
-  const float shape = apertureCell(state.apertures, d, 0);
-  const float size = apertureCell(state.apertures, d, 1);
+  const float shape = apertureCell(state.apertures, d, kShapeColumn);
+  const float size = apertureCell(state.apertures, d, kSizeXColumn);
   state.currentAperture = d;
   state.currentShape = roundToInt16(shape);
   state.currentSize = size;
@@ -89,18 +89,21 @@ void selectAperture(ConverterState& state, std::int16_t d) {
   // Both lines go to the channel in force before this selection.
   const float scriptWidth = (size < 0 ? 0 : size) * state.outputScale;
   if (static_cast<double>(state.apertureWidth) > state.maxApertureWidth) {
-    setColour(state, 14);
+    setColour(state, Colour::Yellow);
     showLine(state, "Aperture diameter =" + PlainNumberText(Single(state.apertureWidth)));
     show(state, "MaxWidth# = ");
     showZone(state);
     showLine(state, PlainNumberText(Double(state.maxApertureWidth)));
     showLine(state, state.block);
-    setColour(state, 7);
+    setColour(state, Colour::White);
     showLine(state, state.gridCommand);
     showLine(state, "Unit: MM or INCH ?;");
     waitForEnter(state, "? ");
     // The widest wire the editor takes, 13 mm, in script units.
-    const double clamped = state.outputScale == 1000 ? 13000.0 / 25.4 : 13.0;
+    const double clamped =
+        state.outputScale == kMilPerInch
+            ? kWidestWire * static_cast<double>(kMilPerInch) / kMillimetresPerInch
+            : kWidestWire;
     scriptOut(state)
         .text("# Unit: MM or Inch?;")
         .end()
@@ -110,40 +113,44 @@ void selectAperture(ConverterState& state, std::int16_t d) {
     scriptOut(state).picture("; wIRe #######.#####", {Single(scriptWidth)}).end();
   }
   writeSelectionPoint(state);
-  if (state.currentShape == 5) {
-    state.macroFileName = "D" + NumberString(Int(d)).substr(1) + ".$M$";
+  if (state.currentShape == shape::kMacro) {
+    macro_file::assignFileNameOf(state.macroFileName, d);
     return;
   }
   state.apertureWidth = size;
   state.apertureSizeX = size;
-  state.apertureSizeY = apertureCell(state.apertures, d, 2);
-  state.scriptChannel = state.apertureWidth < state.altChannelThreshold ? 4 : 2;
+  state.apertureSizeY = apertureCell(state.apertures, d, kSizeYColumn);
+  // An undefined D-code holds -1 as its size: the script text after its
+  // selection goes to a channel that was never opened, and the first line
+  // written there ends the run with 52 "Bad file number".
+  state.scriptChannel =
+      state.apertureWidth < altChannelThreshold ? kUnopenedChannel : kScriptFileChannel;
 }
 
 // "D11*" selects aperture 11; "D03*" flashes at the current point.
 void handleDBlock(ConverterState& state) {
   const std::int16_t d = roundToInt16(ReadNumber(cutFrom(state.block, 2)));
-  apertureCell(state.apertures, d, 0);
-  if (d == 3) {
-    plotOperation(state, 3, state.currentX, state.currentY);
+  apertureCell(state.apertures, d, kShapeColumn);
+  if (d == kFlashOperation) {
+    plotOperation(state, kFlashOperation, state.currentX, state.currentY);
     scriptOut(state)
         .picture(";WirE #######.#####", {Single(state.apertureWidth * state.outputScale)})
         .end();
-  } else if (d > 9) {
+  } else if (d >= kFirstApertureDCode) {
     selectAperture(state, d);
   }
 }
 
 [[noreturn]] void unrecognisedBlock(ConverterState& state) {
   showLine(state, state.block);
-  setColour(state, 0, 7);
+  setColour(state, Colour::Black, Colour::White);
   showLine(state, ">" + state.block + "<");
   showLine(state);
-  setColour(state, 12, 0);
+  setColour(state, Colour::LightRed, Colour::Black);
   show(state, "no gerber data in file:");
-  setColour(state, 0, 12);
+  setColour(state, Colour::Black, Colour::LightRed);
   show(state, state.gerberFileName);
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   showLine(state, "Programm end.");
   endProgram();
 }
@@ -152,7 +159,7 @@ void handleDBlock(ConverterState& state) {
 
 void runBlockLoop(ConverterState& state) {
   state.lineNumber = 1;
-  while (!channelAtEnd(state, 1)) {
+  while (!channelAtEnd(state, kGerberChannel)) {
     const std::string& block = readBlock(state);
     if (block.empty()) continue;
     switch (block[0]) {

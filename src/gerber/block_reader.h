@@ -15,8 +15,4 @@ const std::string& readBlock(ConverterState& state);
 // Reads and converts blocks until "M02" or the end of the file.
 void runBlockLoop(ConverterState& state);
 
-// The block as messages show it: a block cut off at the length limit shows
-// its first 80 characters and "...".
-std::string shownBlock(const std::string& block);
-
 }  // namespace plotvex

@@ -4,11 +4,13 @@
 #include <array>
 #include <string_view>
 
-#include "app/converter_state.h"
-#include "app/failures.h"
-#include "app/number_text.h"
-#include "app/screen.h"
-#include "app/text_cut.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
+#include "core/number_reading.h"
+#include "core/number_text.h"
+#include "core/screen.h"
+#include "core/text_cut.h"
+#include "macro/macro_file.h"
 #include "macro/render.h"
 #include "script/plot.h"
 
@@ -45,13 +47,9 @@ std::int16_t modalOperation(ConverterState& state, std::string_view block, int e
 // Hands the decoded point on: a selected macro aperture flashes at every
 // coordinate block, whatever its operation, from the file "D14.$M$".
 void plotDecodedPoint(ConverterState& state, std::int16_t op, float x, float y) {
-  if (state.currentShape == 5) {
-    std::string& name = state.macroFileName;
-    name.assign("D");
-    appendNumberString(name, Int(state.currentAperture));
-    name.erase(1, 1);  // the sign position of " 14"
-    name += ".$M$";
-    renderMacroFlash(state, name, x, y);
+  if (state.currentShape == shape::kMacro) {
+    macro_file::assignFileNameOf(state.macroFileName, state.currentAperture);
+    renderMacroFlash(state, state.macroFileName, x, y);
   } else {
     plotOperation(state, op, x, y);
   }
@@ -141,9 +139,9 @@ void handleDfBlock(ConverterState& state) {
   // the first "*": the "I" of "%DFD*MOIN*%" is not incremental.
   const int starPos = findFrom(block, '*');
   const std::string_view statement = starPos == 0 ? block : cut(block, 1, starPos - 1);
-  setColour(state, 0, 10);
+  setColour(state, Colour::Black, Colour::LightGreen);
   show(state, "Gerber code from which CAD-System??");
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   showLine(state, " ");
   if (contains(statement, 'D')) showLine(state, "code and an integer length limit?");
   if (contains(statement, 'L')) zeroOmissionNotes(state, kLeadingZeroNotes, false);

@@ -1,18 +1,22 @@
-// G codes: the code number, the announced codes, G01 plotting, G04 comments, G54 selection, the
-// ends.
+// G codes: the announced codes, G01 plotting, G04 comments, G54 selection and the ends.
+//
+// The G54 lines keep the letter case they have always had ("; WirE",
+// "# ChanGe WIDTH"): the editor reads any case, and every script stays byte
+// for byte the script it was.
 #include "gerber/g_codes.h"
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "app/converter_state.h"
-#include "app/failures.h"
-#include "app/number_text.h"
-#include "app/screen.h"
-#include "app/text_cut.h"
-#include "platform/console.h"
-#include "script/arcs.h"
+#include "core/clock.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
+#include "core/number_reading.h"
+#include "core/number_text.h"
+#include "core/screen.h"
+#include "core/text_cut.h"
+#include "gerber/arc_block.h"
 #include "script/plot.h"
 #include "script/units.h"
 
@@ -99,24 +103,12 @@ void plotG01(ConverterState& state) {
   state.currentY = y;
 }
 
-// Two digits of a date, "07" for July.
-void appendTwoDigits(std::string& out, int value) {
-  out += static_cast<char>('0' + value / 10 % 10);
-  out += static_cast<char>('0' + value % 10);
-}
-
 // "G04 Title*" goes into the script as three comment lines naming the file
 // being written, the date (month-day-year) and the converter's version.
 void copyComment(ConverterState& state) {
-  setColour(state, 9);
+  setColour(state, Colour::LightBlue);
   showLine(state, state.block);
-  const platform::LocalTime now = state.console->now();
-  std::string date;
-  appendTwoDigits(date, now.month);
-  date += '-';
-  appendTwoDigits(date, now.day);
-  date += '-';
-  date += std::to_string(now.year);
+  const std::string date = readClock(state).date;
   scriptOut(state)
       .text("# File ")
       .text(state.currentFilePath)
@@ -127,9 +119,9 @@ void copyComment(ConverterState& state) {
       .text(date)
       .end()
       .text("# Script converter ")
-      .text(state.versionText)
+      .text(versionText)
       .end();
-  setColour(state, 7);
+  setColour(state, Colour::White);
 }
 
 // "G54D10*" selects aperture 10 and writes its width as defined, without the
@@ -142,16 +134,16 @@ void selectApertureG54(ConverterState& state) {
   const int pS = findFrom(block, '*', 2);
   const std::int16_t n = roundToInt16(ReadNumber(cut(block, pD + 1, pS - 1)));
   state.currentAperture = n;
-  state.currentShape = roundToInt16(apertureCell(state.apertures, n, 0));
-  const bool macro = state.currentShape == 5;
+  state.currentShape = roundToInt16(apertureCell(state.apertures, n, kShapeColumn));
+  const bool macro = state.currentShape == shape::kMacro;
   // A macro aperture keeps the width of the aperture selected before it.
-  if (!macro) state.apertureWidth = apertureCell(state.apertures, n, 1);
+  if (!macro) state.apertureWidth = apertureCell(state.apertures, n, kSizeXColumn);
   if (state.apertureWidth < 0) {
     showLine(state, state.block);
     showLine(state, "Diameter error in line=" + PlainNumberText(Single(state.lineNumber)));
     waitForEnter(state, "? ");
   }
-  state.currentSize = apertureCell(state.apertures, n, 1);
+  state.currentSize = apertureCell(state.apertures, n, kSizeXColumn);
   const float width = state.apertureWidth * state.outputScale;
   if (macro) {
     scriptOut(state).text("# ChanGe WIDTH ").plain(Single(width)).text(";").end();
@@ -166,8 +158,8 @@ void selectApertureG54(ConverterState& state) {
 [[noreturn]] void photoExposeEnd(ConverterState& state) {
   showLine(state, "Photo-expose mode");
   waitForEnter(state, "Program stopped");
-  closeChannel(state, 1);
-  closeChannel(state, 3);
+  closeChannel(state, kGerberChannel);
+  closeChannel(state, kMacroCaptureChannel);
   closeChannel(state, state.scriptChannel);
   endProgram();
 }
@@ -196,10 +188,11 @@ void handleGCode(ConverterState& state) {
       if (state.block != "G01*") plotG01(state);
       return;
     case 2:
-      writeClockwiseArc(state);
+      // "G02*" followed by "X12000Y7000I2000J0D01*".
+      writeArc(state, readArcBlock(state), Turn::Clockwise);
       return;
     case 3:
-      writeCounterClockwiseArc(state);
+      writeArc(state, readArcBlock(state), Turn::CounterClockwise);
       return;
     case 4:
       copyComment(state);
@@ -216,10 +209,10 @@ void handleGCode(ConverterState& state) {
       setMillimetreUnits(state);
       return;
     case 74:
-      state.multiQuadrant = 0;
+      state.multiQuadrant = false;
       return;
     case 75:
-      state.multiQuadrant = 1;
+      state.multiQuadrant = true;
       return;
     default:
       unknownCodeStop(state);

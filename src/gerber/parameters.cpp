@@ -1,5 +1,8 @@
-// Parameter blocks: the table of codes from "%AM" to "%SR" and the codes handled here (%LN, %SR,
-// %IP, ...).
+// Parameter blocks: the table of codes from "%AM" to "%SR" and the codes handled here.
+//
+// The step-and-repeat lines keep the letter case they have always had
+// ("change Layer 20;", "Change size"): the editor reads any case, and every
+// script stays byte for byte the script it was.
 #include "gerber/parameters.h"
 
 #include <algorithm>
@@ -9,15 +12,17 @@
 #include <string>
 #include <string_view>
 
-#include "app/converter_state.h"
-#include "app/failures.h"
-#include "app/number_text.h"
-#include "app/screen.h"
-#include "app/text_cut.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
+#include "core/gerber_text.h"
+#include "core/number_reading.h"
+#include "core/number_text.h"
+#include "core/screen.h"
+#include "core/text_cut.h"
 #include "gerber/apertures.h"
-#include "gerber/block_reader.h"
 #include "gerber/coordinates.h"
 #include "macro/capture.h"
+#include "macro/macro_file.h"
 #include "script/units.h"
 
 namespace plotvex {
@@ -48,7 +53,7 @@ void macroDefinition(ConverterState& state) {
     // loses its trailing letters so that a flash of D12 finds it.
     state.macroName = cut(block, 6, starPos - 6);
     stripTrailingNonDigits(state);
-    keyword = letter == 'A' ? "ANNULUS" : "THERMAL";
+    keyword = letter == 'A' ? macro_file::kAnnulus : macro_file::kThermal;
   } else if (letter == 'M' || letter == 'O' || letter == 'D') {
     state.macroName = cut(block, 4, starPos - 4);
   } else {
@@ -107,13 +112,13 @@ void imageOffset(ConverterState& state) {
 void imagePolarity(ConverterState& state) {
   show(state, "Image Polarity ");
   if (fourthCharacter(state.block) == 'P') {
-    setColour(state, 15, 0);
+    setColour(state, Colour::BrightWhite, Colour::Black);
     showLine(state, "Positiv");
-    setColour(state, 7, 0);
+    setColour(state, Colour::White, Colour::Black);
   } else {
-    setColour(state, 0, 15);
+    setColour(state, Colour::Black, Colour::BrightWhite);
     show(state, "Negativ");
-    setColour(state, 7, 0);
+    setColour(state, Colour::White, Colour::Black);
     showLine(state, " ");
   }
 }
@@ -194,7 +199,7 @@ void stepAndRepeat(ConverterState& state) {
     return n >= 1 ? std::floor(static_cast<double>(n) - 1) + 1 : 0.0;
   };
   const double copies = countOf(nx) * countOf(ny);
-  if (copies > kMostCopies) raise(6);
+  if (copies > kMostCopies) raise(Failure::Overflow);
   showLine(state, "Copy layout with GROUP - CUT - PASTE by Offset");
   scriptOut(state).text("change Layer 20;").end().picture("Change size ###;", {Single(0.2f)}).end();
   if (copies == 0) return;

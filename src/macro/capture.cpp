@@ -4,27 +4,25 @@
 #include <array>
 #include <cmath>
 
-#include "app/converter_state.h"
-#include "app/failures.h"
-#include "app/number_text.h"
-#include "app/screen.h"
-#include "gerber/block_reader.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
+#include "core/gerber_text.h"
+#include "core/number_reading.h"
+#include "core/number_text.h"
+#include "core/screen.h"
+#include "macro/macro_file.h"
 
 namespace plotvex {
 
 namespace {
-
-constexpr int kGerberChannel = 1;
-constexpr int kMacroChannel = 3;
-
-// A field longer than BASIC strings could hold is "Out of string space".
-constexpr std::size_t kLongestField = 65535;
 
 // The polygon primitive gives the diameter of the circumscribed circle; the
 // vertices are pushed out by this factor whatever the vertex count.
 constexpr double kPolygonRadiusFactor = 1.0823415334;
 // Pi as the program has always taken it, one single-precision step above the true value.
 constexpr double kPi = 3.1415929794311523;
+// The polygon's first vertex lies this many degrees past its rotation.
+constexpr double angleOffset = 22.5;
 
 // The fields of one primitive after its number, read and converted in order.
 template <std::size_t N>
@@ -46,21 +44,21 @@ PrimitiveFields<N> readPrimitiveFields(ConverterState& state) {
 }
 
 void writeValue(ConverterState& state, float value) {
-  channelOut(state, kMacroChannel).coordinate(Single(value)).end();
+  channelOut(state, kMacroCaptureChannel).coordinate(Single(value)).end();
 }
 
 void writeExposure(ConverterState& state, float exposure) {
-  channelOut(state, kMacroChannel).plain(Single(exposure)).end();
+  channelOut(state, kMacroCaptureChannel).plain(Single(exposure)).end();
 }
 
 void writeKeyword(ConverterState& state, std::string_view keyword) {
-  channelOut(state, kMacroChannel).text(keyword).end();
+  channelOut(state, kMacroCaptureChannel).text(keyword).end();
 }
 
 // "1,1,0.05,0,0*": exposure, diameter, centre x, centre y.
 bool captureCircle(ConverterState& state) {
   const auto f = readPrimitiveFields<4>(state);
-  writeKeyword(state, "CIRCLE");
+  writeKeyword(state, macro_file::kCircle);
   writeExposure(state, toSingle(f.value[0]));
   writeValue(state, toSingle(f.value[1]) / 2.0f);
   writeValue(state, toSingle(f.value[2]));
@@ -85,7 +83,7 @@ bool captureCenterLine(ConverterState& state) {
   const float height = toSingle(f.value[2]);
   const float centreX = toSingle(f.value[3]);
   const float centreY = toSingle(f.value[4]);
-  writeKeyword(state, "LINE_CENTER21");
+  writeKeyword(state, macro_file::kLineCenter21);
   writeExposure(state, toSingle(f.value[0]));
   writeValue(state, centreX - width);
   writeValue(state, centreY - height);
@@ -111,23 +109,23 @@ bool capturePolygon(ConverterState& state) {
   waitForEnter(state, prompt);
   showLine(state, "Program end");
   closeChannel(state, kGerberChannel);
-  closeChannel(state, kMacroChannel);
+  closeChannel(state, kMacroCaptureChannel);
   endProgram();
 }
 
 // "0 text*" or " 1": a field that names no primitive.
 [[noreturn]] void unknownPrimitive(ConverterState& state, const std::string& field) {
   showLine(state, ">");
-  setColour(state, 14);
+  setColour(state, Colour::Yellow);
   show(state, field);
-  setColour(state, 7);
+  setColour(state, Colour::White);
   showLine(state, shownBlock(state.block));
   showLine(state, "<");
   waitForEnter(state, "error: unknown Primitive number, send me a message");
   show(state, "Program end");
   closeChannel(state, kGerberChannel);
   closeChannel(state, state.scriptChannel);
-  closeChannel(state, kMacroChannel);
+  closeChannel(state, kMacroCaptureChannel);
   endProgram();
 }
 
@@ -135,15 +133,15 @@ bool capturePolygon(ConverterState& state) {
 void openMacroFile(ConverterState& state, const std::string& path) {
   if (path.find_first_of("/\\") != std::string::npos) {
     state.currentFilePath = path;
-    raise(64);
+    raise(Failure::BadFileName);
   }
   // The error handler names the macro file if it cannot be created; the
   // "# File " line of a G04 comment keeps naming the file it named before.
   std::string previousPath = std::move(state.currentFilePath);
   state.currentFilePath = path;
-  openForWriting(state, kMacroChannel, path);
+  openForWriting(state, kMacroCaptureChannel, path);
   state.currentFilePath = std::move(previousPath);
-  state.macroFilesWritten = 1;
+  state.macroFilesWritten = true;
 }
 
 }  // namespace
@@ -152,17 +150,11 @@ std::string readMacroField(ConverterState& state) {
   std::string field;
   while (!channelAtEnd(state, kGerberChannel)) {
     const int c = readChannelByte(state, kGerberChannel);
-    const bool pairsWithCr = state.afterCarriageReturn;
-    state.afterCarriageReturn = c == '\r';
-    // The LF of a CR LF pair is dropped; a lone LF ends the line like a CR.
-    if (c == '\n' && pairsWithCr) continue;
-    if (c == '\r' || c == '\n') {
-      state.lineNumber += 1;
-      return field;
-    }
-    if (c == ',') return field;
+    const LineRole role = lineRoleOf(state, c);
+    if (role == LineRole::PairedLineFeed) continue;
+    if (role == LineRole::LineEnd || c == ',') return field;
     field += static_cast<char>(c);
-    if (field.size() > kLongestField) raise(14);
+    if (field.size() > kLongestText) raise(Failure::OutOfStringSpace);
   }
   // "22.5*%" as the last bytes of the file is still the field it reads as.
   return field;
@@ -177,26 +169,26 @@ std::pair<float, float> polarPoint(double angleDegrees, double radius) {
 void writePolygonVertices(ConverterState& state, int vertexCount, double radius, double rotation) {
   // "5,1,0,..." has no step between vertices: the division fails as "Division by zero".
   const double step = divideChecked(360.0, vertexCount);
-  writeKeyword(state, "OCTAGON");
-  channelOut(state, kMacroChannel).plain(Int(vertexCount)).end();
+  writeKeyword(state, macro_file::kOctagon);
+  channelOut(state, kMacroCaptureChannel).plain(Int(vertexCount)).end();
   const double outerRadius = radius * kPolygonRadiusFactor;
   auto writeVertex = [&](double angle) {
     const auto [x, y] = polarPoint(angle, outerRadius);
     writeValue(state, x);
     writeValue(state, y);
   };
-  for (int i = 1; i <= vertexCount; ++i) writeVertex(i * step + rotation + state.angleOffset);
+  for (int i = 1; i <= vertexCount; ++i) writeVertex(i * step + rotation + angleOffset);
   // The closing vertex repeats the first, so the wire polygon is closed.
-  writeVertex(rotation + step + state.angleOffset);
+  writeVertex(rotation + step + angleOffset);
 }
 
 void captureMacro(ConverterState& state, const std::string& macroName,
                   const std::string& headerKeyword) {
-  const std::string path = macroName + ".$M$";
+  const std::string path = macro_file::fileNameOf(macroName);
   show(state, "Makro ");
-  setColour(state, 14, 2);
+  setColour(state, Colour::Yellow, Colour::Green);
   show(state, path);
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   showLine(state, " ");
 
   openMacroFile(state, path);
@@ -210,9 +202,9 @@ void captureMacro(ConverterState& state, const std::string& macroName,
     } else if (field == "1") {
       complete = captureCircle(state);
     } else if (field == "2") {
-      complete = captureVectorLine(state, "LINE_VECTOR2");
+      complete = captureVectorLine(state, macro_file::kLineVector2);
     } else if (field == "20") {
-      complete = captureVectorLine(state, "LINE_VECTOR20");
+      complete = captureVectorLine(state, macro_file::kLineVector20);
     } else if (field == "21") {
       complete = captureCenterLine(state);
     } else if (field == "5") {
@@ -233,8 +225,8 @@ void captureMacro(ConverterState& state, const std::string& macroName,
     if (complete) break;
   }
 
-  writeKeyword(state, "*");
-  closeChannel(state, kMacroChannel);
+  writeKeyword(state, macro_file::kEnd);
+  closeChannel(state, kMacroCaptureChannel);
 }
 
 }  // namespace plotvex

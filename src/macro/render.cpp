@@ -1,17 +1,21 @@
 // Drawing a macro flash from its macro file, record by record.
+//
+// The command words keep the letter case they have always had ("Circ",
+// "RECt", ";CHa WIDTH"): the editor reads any case, and every script stays
+// byte for byte the script it was.
 #include "macro/render.h"
 
-#include "app/converter_state.h"
-#include "app/failures.h"
-#include "app/number_text.h"
-#include "app/screen.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
+#include "core/number_reading.h"
+#include "core/number_text.h"
+#include "core/screen.h"
+#include "core/script_units.h"
+#include "macro/macro_file.h"
 
 namespace plotvex {
 
 namespace {
-
-constexpr int kGerberChannel = 1;
-constexpr int kMacroChannel = 5;
 
 // The macro file read item by item: an item ends at a comma or a line end,
 // its leading blanks skipped; a number also ends at a blank.
@@ -26,8 +30,8 @@ class MacroFileReader {
     for (;;) {
       if (c == ',' || endsLine(c)) break;
       item += static_cast<char>(c);
-      if (channelAtEnd(state_, kMacroChannel)) break;
-      c = readChannelByte(state_, kMacroChannel);
+      if (channelAtEnd(state_, kMacroFlashChannel)) break;
+      c = readChannelByte(state_, kMacroFlashChannel);
     }
     return item;
   }
@@ -40,8 +44,8 @@ class MacroFileReader {
       if (c == ',' || endsLine(c)) return ReadNumber(item);
       if (c == ' ') break;
       item += static_cast<char>(c);
-      if (channelAtEnd(state_, kMacroChannel)) return ReadNumber(item);
-      c = readChannelByte(state_, kMacroChannel);
+      if (channelAtEnd(state_, kMacroFlashChannel)) return ReadNumber(item);
+      c = readChannelByte(state_, kMacroFlashChannel);
     }
     while (peek() == ' ') next();
     const int after = peek();
@@ -59,8 +63,8 @@ class MacroFileReader {
  private:
   // Leading blanks are skipped; reading past the end is "Input past end".
   int firstByte() {
-    int c = readChannelByte(state_, kMacroChannel);
-    while (c == ' ') c = readChannelByte(state_, kMacroChannel);
+    int c = readChannelByte(state_, kMacroFlashChannel);
+    while (c == ' ') c = readChannelByte(state_, kMacroFlashChannel);
     return c;
   }
 
@@ -74,12 +78,12 @@ class MacroFileReader {
   }
 
   int peek() {
-    if (channelAtEnd(state_, kMacroChannel)) return -1;
-    const Channel& ch = state_.channels[kMacroChannel];
+    if (channelAtEnd(state_, kMacroFlashChannel)) return -1;
+    const Channel& ch = state_.channels[kMacroFlashChannel];
     return static_cast<unsigned char>(ch.buffer[ch.readPos]);
   }
 
-  void next() { readChannelByte(state_, kMacroChannel); }
+  void next() { readChannelByte(state_, kMacroFlashChannel); }
 
   ConverterState& state_;
 };
@@ -112,7 +116,12 @@ void writeLabelLine(Flash& f) {
       .end();
 }
 
-// Exposure 1 is a filled circle, 0 an outline, 2 a filled circle with a note;
+// The exposure of a circle record: 1 a filled circle, 0 an outline, 2 a
+// filled circle with a note; any other draws nothing.
+constexpr float kExposureFilled = 1;
+constexpr float kExposureOutline = 0;
+constexpr float kExposureReversed = 2;
+
 // "Circ 0 (cx cy) (cx+r cy)" names the centre and a point on the rim.
 void drawCircle(Flash& f) {
   const float exposure = f.file.single();
@@ -124,14 +133,14 @@ void drawCircle(Flash& f) {
   constexpr std::string_view filled =
       "Circ 0 (#######.##### #######.#####) (#######.##### #######.#####);";
   Out out = scriptOut(f.state);
-  if (exposure == 1) {
+  if (exposure == kExposureFilled) {
     out.picture(filled, {cx, cy, px, cy}).end();
-  } else if (exposure == 0) {
+  } else if (exposure == kExposureOutline) {
     // The outline width 0.01 is a width in file units like every other one:
     // "Circ 0.01" in a millimetre script, "Circ 10" in a mil script.
     out.text("# Circle 1").end();
     out.text("Circ ");
-    if (f.state.outputScale == 1) {
+    if (f.state.outputScale == kMillimetreScale) {
       out.text("0.01");
     } else {
       const std::string width = NumberString(f.scaled(0.01f));
@@ -139,7 +148,7 @@ void drawCircle(Flash& f) {
     }
     out.picture(" (#######.##### #######.#####) (#######.##### #######.#####);", {cx, cy, px, cy})
         .end();
-  } else if (exposure == 2) {
+  } else if (exposure == kExposureReversed) {
     out.text("# Circle reverse Exposure =").plain(Single(exposure)).end();
     out.picture(filled, {cx, cy, px, cy}).end();
   } else {
@@ -218,28 +227,30 @@ void drawVectorLine(Flash& f, bool withLabel) {
   }
 }
 
-// The box of "21,1,w,h,0,0,rot*" as captured: centre -/+ width and height.
-// A rotation above 90 degrees exchanges width and height.
+// The box of "21,1,w,h,0,0,rot*" as captured: its low corner, the centre
+// minus width and height, and its high corner, the centre plus them. Only
+// the size of the low corner counts. A rotation above 90 degrees exchanges
+// width and height.
 void drawCenterLine(Flash& f) {
   f.file.single();  // exposure
-  float b1 = f.file.single();
-  float b2 = f.file.single();
-  const float b3 = f.file.single();
-  const float b4 = f.file.single();
+  float lowX = f.file.single();
+  float lowY = f.file.single();
+  const float highX = f.file.single();
+  const float highY = f.file.single();
   const float rotation = f.file.single();
-  if (b2 < 0) b2 = -b2;
-  if (b1 < 0) b1 = -b1;
+  if (lowY < 0) lowY = -lowY;
+  if (lowX < 0) lowX = -lowX;
   float x1, y1, x2, y2;
   if (rotation > 90) {
-    x1 = f.x - b4 + b2 / 2;
-    y1 = f.y - b3 + b1 / 2;
-    x2 = f.x + b4 - b2 / 2;
-    y2 = f.y + b3 - b1 / 2;
+    x1 = f.x - highY + lowY / 2;
+    y1 = f.y - highX + lowX / 2;
+    x2 = f.x + highY - lowY / 2;
+    y2 = f.y + highX - lowX / 2;
   } else {
-    x1 = f.x - b3 + b1 / 2;
-    y1 = f.y - b4 + b2 / 2;
-    x2 = f.x + b3 - b1 / 2;
-    y2 = f.y + b4 - b2 / 2;
+    x1 = f.x - highX + lowX / 2;
+    y1 = f.y - highY + lowY / 2;
+    x2 = f.x + highX - lowX / 2;
+    y2 = f.y + highY - lowY / 2;
   }
   scriptOut(f.state).text("# Line center 21").end();
   writeLabelLine(f);
@@ -253,20 +264,20 @@ void drawCenterLine(Flash& f) {
   showLine(state, "Wire in Macro not defined.");
   closeChannel(state, kGerberChannel);
   closeChannel(state, state.scriptChannel);
-  closeChannel(state, kMacroChannel);
+  closeChannel(state, kMacroFlashChannel);
   endProgram();
 }
 
 // A record keyword the capture never writes: the file is not a macro file.
 [[noreturn]] void unknownRecord(ConverterState& state, const std::string& fileName,
                                 const std::string& item) {
-  setColour(state, 4, 7);
+  setColour(state, Colour::Red, Colour::White);
   show(state, "Unknown Makro-Script definition in " + fileName);
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   showLine(state, " ");
-  setColour(state, 7, 4);
+  setColour(state, Colour::White, Colour::Red);
   show(state, item);
-  setColour(state, 7, 0);
+  setColour(state, Colour::White, Colour::Black);
   showLine(state);
   waitForEnter(state, "? ");
   stopProgram("the macro file reader");
@@ -277,38 +288,38 @@ void drawCenterLine(Flash& f) {
 void renderMacroFlash(ConverterState& state, const std::string& fileName, float x, float y) {
   // The error handler names the macro file when "D12.$M$" was never written.
   state.currentFilePath = fileName;
-  openForReadingKept(state, kMacroChannel, fileName);
+  openForReadingKept(state, kMacroFlashChannel, fileName);
   MacroFileReader file(state);
   Flash flash{state, file, x, y, {}};
   for (;;) {
     const std::string item = file.text();
     if (item.empty()) {
       continue;
-    } else if (item == "*") {
+    } else if (item == macro_file::kEnd) {
       break;
-    } else if (item == "ANNULUS") {
+    } else if (item == macro_file::kAnnulus) {
       flash.labelText = "Annul";
-    } else if (item == "THERMAL") {
+    } else if (item == macro_file::kThermal) {
       flash.labelText = "Therm";
-    } else if (item == "CIRCLE") {
+    } else if (item == macro_file::kCircle) {
       drawCircle(flash);
-    } else if (item == "WIRE") {
+    } else if (item == macro_file::kWire) {
       refuseWireRecord(state);
-    } else if (item == "RECT") {
+    } else if (item == macro_file::kRectangle) {
       drawRectangle(flash);
-    } else if (item == "OCTAGON") {
+    } else if (item == macro_file::kOctagon) {
       drawPolygon(flash);
-    } else if (item == "LINE_VECTOR2") {
+    } else if (item == macro_file::kLineVector2) {
       drawVectorLine(flash, false);
-    } else if (item == "LINE_VECTOR20") {
+    } else if (item == macro_file::kLineVector20) {
       drawVectorLine(flash, true);
-    } else if (item == "LINE_CENTER21") {
+    } else if (item == macro_file::kLineCenter21) {
       drawCenterLine(flash);
     } else {
       unknownRecord(state, fileName, item);
     }
   }
-  closeChannel(state, kMacroChannel);
+  closeChannel(state, kMacroFlashChannel);
 }
 
 }  // namespace plotvex

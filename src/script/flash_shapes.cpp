@@ -1,9 +1,15 @@
 // The pad a flash leaves: a filled circle, a filled rectangle, an obround outline, or a macro.
+//
+// The words keep the letter case and spelling they have always had ("REcT",
+// "# BLlitzblende Circle"): the editor reads any case, and every script stays
+// byte for byte the script it was.
 #include "script/flash_shapes.h"
 
-#include "app/channels.h"
-#include "app/converter_state.h"
-#include "app/number_text.h"
+#include "core/channels.h"
+#include "core/converter_state.h"
+#include "core/number_reading.h"
+#include "core/number_text.h"
+#include "macro/macro_file.h"
 #include "macro/render.h"
 
 namespace plotvex {
@@ -80,30 +86,34 @@ void flashObround(ConverterState& state, float x, float y, float a, float b) {
 
 void flashAperture(ConverterState& state, float x, float y) {
   const std::int16_t d = state.currentAperture;
-  const std::int16_t shape = roundToInt16(apertureCell(state.apertures, d, 0));
-  state.apertureSizeX = apertureCell(state.apertures, d, 1);
-  state.apertureSizeY = apertureCell(state.apertures, d, 2);
+  const std::int16_t shape = roundToInt16(apertureCell(state.apertures, d, kShapeColumn));
+  state.apertureSizeX = apertureCell(state.apertures, d, kSizeXColumn);
+  state.apertureSizeY = apertureCell(state.apertures, d, kSizeYColumn);
   // An undefined D-code holds -1 as its shape: failure 9 before anything is written.
   const std::string_view name = shapeName(shape);
   // The comment lines go to the script file even when an undefined aperture
-  // has sent the rest of the script text to channel 4.
-  channelOut(state, 2).text("# Flash aperture shape =").plain(Int(shape)).text(name).end();
+  // has sent the rest of the script text to the unopened channel.
+  channelOut(state, kScriptFileChannel)
+      .text("# Flash aperture shape =")
+      .plain(Int(shape))
+      .text(name)
+      .end();
   const float a = state.apertureSizeX;
   const float b = state.apertureSizeY;
   switch (shape) {
-    case 1:
+    case shape::kCircle:
       flashCircle(state, x, y, a);
       break;
-    case 2:
+    case shape::kRectangle:
       flashRectangle(state, x, y, a, b);
       break;
-    case 3:
+    case shape::kObround:
       flashObround(state, x, y, a, b);
       break;
-    case 5:
-      channelOut(state, 2).text("# Macro flash").end();
+    case shape::kMacro:
+      channelOut(state, kScriptFileChannel).text("# Macro flash").end();
       // A macro aperture is found by its D-code: D10 reads "D10.$M$".
-      state.macroFileName = "D" + NumberString(Int(d)).substr(1) + ".$M$";
+      macro_file::assignFileNameOf(state.macroFileName, d);
       renderMacroFlash(state, state.macroFileName, x, y);
       break;
     default:

@@ -1,43 +1,41 @@
 // Draw, move and flash: the open WIRE command of the script and the layer-20 notes.
+//
+// The command words keep the letter case they have always had ("cIrcl",
+// "wIre", "CH Lay", "CHA LAY"): the editor reads any case, and every script
+// stays byte for byte the script it was.
 #include "script/plot.h"
 
 #include <algorithm>
 #include <string>
 
-#include "app/channels.h"
-#include "app/converter_state.h"
-#include "app/failures.h"
-#include "app/number_text.h"
-#include "app/screen.h"
-#include "gerber/block_reader.h"
+#include "core/channels.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
+#include "core/gerber_text.h"
+#include "core/number_text.h"
+#include "core/screen.h"
+#include "core/script_units.h"
 #include "script/flash_shapes.h"
 
 namespace plotvex {
 
 namespace {
 
-// The widest wire the editor accepts, 13 mm, compared with the width as the
-// file holds it (no scaling, so an inch file compares inches with 13).
-constexpr float kWidestWire = 13.0f;
-
-// The documentation script, PLVNOTES.SCR.
-constexpr int kNotesChannel = 6;
-
 constexpr std::string_view kCoordinate = "#######.#####";
 
-// {X} and {Y}: a coordinate in script units.
+// A coordinate in script units: "     12.70000" for 12.7 mm.
 Out& coordinate(Out& out, const ConverterState& state, float value) {
   return out.coordinate(Single(value * state.outputScale));
 }
 
-// {V}: " (" x " " y ")", a vertex of the open WIRE command.
+// A vertex of the open WIRE command: " (     10.00000       5.00000)".
 Out& vertex(Out& out, const ConverterState& state, float x, float y) {
   out.text(" (");
   coordinate(out, state, x).text(" ");
   return coordinate(out, state, y).text(")");
 }
 
-// {W13} and {W10}: the wire width in script units.
+// The wire width in script units, written in a field of 13 or 10 characters.
 Num scriptWidth(const ConverterState& state) {
   return Single(state.apertureWidth * state.outputScale);
 }
@@ -122,8 +120,8 @@ void drawWithRectangle(ConverterState& state, float x, float y) {
       Out notes = channelOut(state, kNotesChannel);
       notes.text("CH lay 20;").end().text("CH Size 1;").end();
       notes.text("# Draw Square > 13mm ")
-          .plain(Single(apertureCell(state.apertures, state.currentAperture, 1)))
-          .plain(Single(apertureCell(state.apertures, state.currentAperture, 2)))
+          .plain(Single(apertureCell(state.apertures, state.currentAperture, kSizeXColumn)))
+          .plain(Single(apertureCell(state.apertures, state.currentAperture, kSizeYColumn)))
           .text("' ");
       vertex(notes, state, x, y).text(";").end();
     }
@@ -144,7 +142,8 @@ void drawWithRectangle(ConverterState& state, float x, float y) {
 
 [[noreturn]] void drawWithMacro(ConverterState& state) {
   showLine(state, PictureText("D###", {Int(state.currentAperture)}));
-  showLine(state, PlainNumberText(Single(apertureCell(state.apertures, state.currentAperture, 0))));
+  showLine(state, PlainNumberText(
+                      Single(apertureCell(state.apertures, state.currentAperture, kShapeColumn))));
   showLine(state, "Aperture in Line =" + PlainNumberText(Single(state.lineNumber)));
   showLine(state, shownBlock(state.block));
   showLine(state, "in Line with G01 ???");
@@ -167,16 +166,16 @@ void drawWithRectangle(ConverterState& state, float x, float y) {
 
 void draw(ConverterState& state, std::int16_t op, float x, float y) {
   switch (state.currentShape) {
-    case 1:
+    case shape::kCircle:
       drawWithCircle(state, x, y);
       break;
-    case 2:
+    case shape::kRectangle:
       drawWithRectangle(state, x, y);
       break;
-    case 3:
+    case shape::kObround:
       waitForEnter(state, "Ovale Fahrblende ist nicht zuleassig!");
       break;
-    case 5:
+    case shape::kMacro:
       drawWithMacro(state);
     default:
       drawWithoutShape(state, op);
@@ -192,13 +191,15 @@ void move(ConverterState& state, float x, float y) {
       Out notes = channelOut(state, kNotesChannel);
       notes.text("cha LAYER 20;").end().text("cha SIZE 4;").end();
       notes.text("# Wire > 13mm =").picture("###.#####", {Single(state.apertureWidth)});
+      // The D-code is multiplied by the output scale like a size: an inch
+      // file notes D11 as "D%11000", the field too narrow for it.
       notes.text(" mm in Blende D")
           .picture("####", {Single(state.currentAperture * state.outputScale)})
           .text("'");
       vertex(notes, state, x, y).text(";").end();
     }
     scriptOut(state).text("chan lay").plain(Int(state.wireLayer)).text(";").end();
-    if (state.currentShape == 2) flashAperture(state, x, y);
+    if (state.currentShape == shape::kRectangle) flashAperture(state, x, y);
     // A WIRE without a width: the editor keeps the width it had.
     Out out = scriptOut(state);
     out.text("wire (");
@@ -206,11 +207,12 @@ void move(ConverterState& state, float x, float y) {
     coordinate(out, state, y).text(")").end();
   } else {
     scriptOut(state).text(";").end().text("CHA LAY").plain(Int(state.wireLayer)).text(";").end();
-    if (state.currentShape == 2) flashAperture(state, x, y);
+    if (state.currentShape == shape::kRectangle) flashAperture(state, x, y);
     // A move before any aperture (or with a macro aperture) finds -1 there:
     // the editor takes no negative width, so it starts a wire of width 0, as
     // the selection line does.
-    const float size = std::max(0.0f, apertureCell(state.apertures, state.currentAperture, 1));
+    const float size =
+        std::max(0.0f, apertureCell(state.apertures, state.currentAperture, kSizeXColumn));
     Out out = scriptOut(state);
     out.text("  WIRE ").picture("####.#####", {Single(size * state.outputScale)}).text(" ").end();
     out.text("(");
@@ -240,19 +242,19 @@ void writeSelectionPoint(ConverterState& state) {
 
 void plotOperation(ConverterState& state, std::int16_t op, float x, float y) {
   switch (op) {
-    case 1:
+    case kDrawOperation:
       draw(state, op, x, y);
       return;
-    case 2:
+    case kMoveOperation:
       move(state, x, y);
       return;
-    case 3:
+    case kFlashOperation:
       flash(state, x, y);
       return;
     default:
       break;
   }
-  if (op > 9) {
+  if (op >= kFirstApertureDCode) {
     waitForEnter(state, "... das ist ein Programmfehler");
     endProgram();
   }

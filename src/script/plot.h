@@ -7,7 +7,12 @@ namespace plotvex {
 
 struct ConverterState;
 
-// op 1 draw, 2 move, 3 flash at (x, y) in file units.
+// The operation codes of "D01*", "D02*" and "D03*".
+inline constexpr std::int16_t kDrawOperation = 1;
+inline constexpr std::int16_t kMoveOperation = 2;
+inline constexpr std::int16_t kFlashOperation = 3;
+
+// Draws, moves or flashes at (x, y) in file units; other codes stop the run.
 void plotOperation(ConverterState& state, std::int16_t op, float x, float y);
 
 // The point line of an aperture selection, " (      1.00000       1.00000)":

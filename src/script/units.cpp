@@ -1,12 +1,22 @@
-// The unit setups: the GRID line and editor settings, and the factors from file units to script
-// units.
+// The unit setups: the GRID line, the editor settings, the factors from file to script units.
+
+//
+// "Grid MM" and "GRID Mil" keep the letter case they have always had: the
+// editor reads any case, and every script stays byte for byte the script it was.
 #include "script/units.h"
 
-#include "app/converter_state.h"
+#include "core/converter_state.h"
+#include "core/script_units.h"
 
 namespace plotvex {
 
 namespace {
+
+// A selected aperture wider than this, in the file's unit, stops at a
+// prompt before its wire starts.
+constexpr double kWidestInchAperture = 0.5;
+// The width factor of a millimetre file: 1 / 25.4 as the program has always rounded it.
+constexpr float kInchPerMillimetre = 0.03937f;
 
 // The five lines after the grid and size lines are the same for both units:
 // with wire layer 1 and pad layer 101 they read "SET WIRE_BEND 2;",
@@ -38,8 +48,8 @@ void writeLayerSettings(ConverterState& state) {
 void setInchUnits(ConverterState& state) {
   state.gridCommand = "GRID Mil 50 ON;";
   state.widthFactor = 1;
-  state.outputScale = 1000;
-  state.maxApertureWidth = 0.5;
+  state.outputScale = kMilPerInch;
+  state.maxApertureWidth = kWidestInchAperture;
   scriptOut(state).text(state.gridCommand).end().text("CHANGE SIZE  40 ;").end();
   writeLayerSettings(state);
 }
@@ -49,9 +59,9 @@ void setInchUnits(ConverterState& state) {
 // times too large.
 void setMillimetreUnits(ConverterState& state) {
   state.gridCommand = "Grid MM 1.27 ON;";
-  state.widthFactor = 0.03937f;
-  state.outputScale = 1;
-  state.maxApertureWidth = 13;
+  state.widthFactor = kInchPerMillimetre;
+  state.outputScale = kMillimetreScale;
+  state.maxApertureWidth = kWidestWire;
   scriptOut(state)
       .text(state.gridCommand)
       .end()

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   plotvex::platform::MemoryConsole console("");
   plotvex::runPlotvex({"BOARD.GBR", "1", "16"}, console);
   std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator(folder, ignored)) fs::remove_all(entry.path(), ignored);
+  for (const auto& entry : fs::directory_iterator(folder, ignored))
+    fs::remove_all(entry.path(), ignored);
   if (chdir(started.c_str()) != 0) std::abort();
   return 0;
 }

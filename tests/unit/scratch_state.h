@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/channels.h"
-#include "app/converter_state.h"
+#include "core/channels.h"
+#include "core/converter_state.h"
 #include "platform/console.h"
 
 namespace plotvex {

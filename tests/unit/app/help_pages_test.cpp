@@ -1,5 +1,4 @@
-// The help pages: their line counts, the blank padding, the fixed texts, and the way back to the
-// banner.
+// The help pages: line counts, padding, sample screens, colours, the way back to the banner.
 #include "app/help_pages.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/converter_state.h"
 #include "app/driver.h"
+#include "core/converter_state.h"
 #include "platform/console.h"
 
 namespace plotvex {
@@ -66,6 +65,8 @@ std::string helpScreen(std::string typed) {
 
 const std::string kBlanks80(80, ' ');
 
+// The text of the pages is pinned byte for byte by the end-to-end case
+// help-pages; these tests say which rule of the layout a difference breaks.
 TEST(HelpPages, EachPageHasItsLinesAndPadding) {
   auto pages = pagesOf(helpScreen("\n\n\n\n\n\n"));
   ASSERT_EQ(pages.size(), 6u);
@@ -110,60 +111,6 @@ TEST(HelpPages, EachPageHasItsLinesAndPadding) {
 
   for (const auto& page : pages)
     for (const std::string& line : page) EXPECT_LE(columns(line), 80u) << line;
-}
-
-TEST(HelpPages, FixedLinesStandAsGiven) {
-  auto pages = pagesOf(helpScreen("\n\n\n\n\n\n"));
-  ASSERT_EQ(pages.size(), 6u);
-  auto padded = [](std::string text) {
-    text.resize(80, ' ');
-    return text;
-  };
-  const std::vector<std::string> page2 = {
-      padded(" Beachten Sie das Gerber in MIL aufloest, und somit keine Leiterbahnbreiten in"),
-      padded(" geradzahligen mm-Massen moeglich sind. 1,0 mm = 39,37 MIL."),
-      padded(" Gerber rundet auf 39,4 MIL = 1,00076 mm"),
-      kBlanks80,
-      std::string(80, '*'),
-      padded(" Die folgende Meldung zeigt Ihnen das eine Blende groesser 13 mm benutzt"),
-      padded(" wird, Eagle jedoch nicht mehr als 13 mm unterstuetzt, sowohl als Wire-Width"),
-      padded(" Pad- Via und Bohrdurchmesser."),
-      " " + std::string(79, '-'),
-      padded(" Blende D 348  unzuleassige Groesse  26.20772 mm"),
-      padded(" Wire (Blende) groesser 13mm in Eagle nicht moeglich"),
-      padded(" siehe Hinweis in File 'C:\\temp\\PLVNOTES.SCR' in Layer 20"),
-      " " + std::string(79, '-'),
-      kBlanks80,
-  };
-  EXPECT_EQ(pages[1], page2);
-  const std::vector<std::string> page5 = {
-      kBlanks80,
-      padded(" Please notice that Gerber is based on mil values. Consequently it is"),
-      padded(" not possible to use even mm values for track width. 1,0 mm = 39,37 mil."),
-      padded(" Gerber rounds to 39,4 mil = 1,00076 mm."),
-      " ",
-      " ",
-      " Screen messages:",
-      " ",
-      " PLOTVEX0.EXE generates an EAGLE script file from Gerber data.",
-      " Draw apertures (wires) can be separated from flash apertures (pad/via).",
-  };
-  EXPECT_EQ(pages[4], page5);
-
-  // The first and last text lines of the other pages.
-  EXPECT_EQ(
-      pages[0].front(),
-      padded(" An Stelle der Loetflaechen/Durchkontaktierungen muessen PADs (Packages)/VIAs"));
-  EXPECT_EQ(pages[0][19], padded(" Starten Sie auch den DRC und ueberpruefen Sie das Layout."));
-  EXPECT_EQ(pages[2][1], "Bildschiranzeige:");
-  EXPECT_EQ(pages[2][38], "         MACRO     = File");
-  EXPECT_EQ(pages[2][39], " ");
-  EXPECT_EQ(pages[2][28], std::string(77, '_'));
-  EXPECT_EQ(pages[3].front(),
-            " In order to get a valuable layout you have to replace the soldering");
-  EXPECT_EQ(pages[3][16], " Now run the DRC and check the layout.");
-  EXPECT_EQ(pages[5][1], "PLOTVEX0.EXE erzeugt aus GERBER RS274X-Dateien ein Eagle-Script.");
-  EXPECT_EQ(pages[5].back(), std::string(77, '_'));
 }
 
 TEST(HelpPages, SampleScreensShowTheRun) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/converter_state.h"
+#include "core/converter_state.h"
 
 namespace plotvex {
 namespace {

@@ -1,5 +1,4 @@
-// The G code handler: code numbers, announced codes, G01, G04, G54, the quadrant modes and the
-// ends.
+// The G code handler: code numbers, announced codes, G01, G04, G54, quadrant modes, the ends.
 #include "gerber/g_codes.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +9,9 @@
 #include <iterator>
 #include <string>
 
-#include "app/channels.h"
-#include "app/converter_state.h"
-#include "app/failures.h"
+#include "core/channels.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
 #include "platform/console.h"
 #include "scratch_state.h"
 
@@ -30,14 +29,14 @@ class GCodeTest : public ScratchStateTest {
     state.xDivisor = 1000;
     state.yDivisor = 1000;
     state.outputScale = 1;
-    state.scriptChannel = 2;
+    state.scriptChannel = kScriptFileChannel;
     state.lineNumber = 7;
     state.gerberFileName = "BOARD.GBR";
     state.currentFilePath = "BOARD.SCR";
     std::ofstream(folder_ / "BOARD.GBR", std::ios::binary) << "";
-    openForReading(state, 1, (folder_ / "BOARD.GBR").string());
-    openForWriting(state, 2, (folder_ / "BOARD.SCR").string());
-    openForWriting(state, 6, (folder_ / "PLVNOTES.SCR").string());
+    openForReading(state, kGerberChannel, (folder_ / "BOARD.GBR").string());
+    openForWriting(state, kScriptFileChannel, (folder_ / "BOARD.SCR").string());
+    openForWriting(state, kNotesChannel, (folder_ / "PLVNOTES.SCR").string());
   }
 
   void handle(const std::string& block) {
@@ -46,7 +45,7 @@ class GCodeTest : public ScratchStateTest {
   }
 
   std::string script() {
-    closeChannel(state, 2);
+    closeChannel(state, kScriptFileChannel);
     return readFile(folder_ / "BOARD.SCR");
   }
 
@@ -196,17 +195,17 @@ TEST_F(GCodeTest, G54WithoutStarIsFailureFiveAndAbove2000FailureNine) {
 
 TEST_F(GCodeTest, TheLastQuadrantCodeHolds) {
   handle("G75*");
-  EXPECT_EQ(state.multiQuadrant, 1);
+  EXPECT_TRUE(state.multiQuadrant);
   handle("G74*");
-  EXPECT_EQ(state.multiQuadrant, 0);
+  EXPECT_FALSE(state.multiQuadrant);
 }
 
 TEST_F(GCodeTest, G55EndsTheRunAfterItsPrompt) {
   const ProgramEnd end = handleToTheEnd("G55*");
   EXPECT_FALSE(end.isStop);
   EXPECT_EQ(console.screen(), "Photo-expose mode\nProgram stopped\n");
-  EXPECT_EQ(state.channels[1].mode, Channel::Mode::Closed);
-  EXPECT_EQ(state.channels[2].mode, Channel::Mode::Closed);
+  EXPECT_EQ(state.channels[kGerberChannel].mode, Channel::Mode::Closed);
+  EXPECT_EQ(state.channels[kScriptFileChannel].mode, Channel::Mode::Closed);
 }
 
 TEST_F(GCodeTest, AnUnknownCodeStops) {

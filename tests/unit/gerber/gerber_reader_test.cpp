@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/channels.h"
-#include "app/converter_state.h"
-#include "app/failures.h"
+#include "core/channels.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
 #include "gerber/apertures.h"
 #include "gerber/coordinates.h"
 #include "gerber/parameters.h"
@@ -28,9 +28,9 @@ class GerberReader : public ScratchStateTest {
     state.docScriptPath = "PLVNOTES.SCR";
     state.wireLayer = 1;
     state.padLayer = 16;
-    state.scriptChannel = 2;
-    openForWriting(state, 2, (folder_ / "BOARD.SCR").string());
-    openForWriting(state, 6, (folder_ / "PLVNOTES.SCR").string());
+    state.scriptChannel = kScriptFileChannel;
+    openForWriting(state, kScriptFileChannel, (folder_ / "BOARD.SCR").string());
+    openForWriting(state, kNotesChannel, (folder_ / "PLVNOTES.SCR").string());
   }
 
   // The outcome of one block: nothing, a failure number, or an end or stop.
@@ -144,10 +144,10 @@ TEST_F(GerberReader, StepAndRepeatHoldsUpTo65535Copies) {
   constexpr std::string_view kRepeat = "# repeat this layout here ";
   for (const StepAndRepeatCase& c : cases) {
     SCOPED_TRACE(c.block);
-    closeChannel(state, 2);
-    openForWriting(state, 2, (folder_ / "BOARD.SCR").string());
+    closeChannel(state, kScriptFileChannel);
+    openForWriting(state, kScriptFileChannel, (folder_ / "BOARD.SCR").string());
     EXPECT_EQ(run(c.block, handleParameterBlock), c.outcome);
-    closeChannel(state, 2);
+    closeChannel(state, kScriptFileChannel);
     const std::string script = readFile(folder_ / "BOARD.SCR");
     std::size_t lines = 0;
     for (std::size_t at = script.find(kRepeat); at != std::string::npos;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/channels.h"
-#include "app/failures.h"
+#include "core/channels.h"
+#include "core/failures.h"
 #include "gerber/block_reader.h"
 #include "macro/render.h"
 #include "scratch_state.h"
@@ -22,7 +22,7 @@ class CaptureTest : public ScratchStateTest {
   void capture(const std::string& gerber, const std::string& name,
                const std::string& keyword = "") {
     writeFile("IN.GBR", gerber);
-    openForReading(state, 1, "IN.GBR");
+    openForReading(state, kGerberChannel, "IN.GBR");
     state.lineNumber = 1;
     readBlock(state);
     captureMacro(state, name, keyword);
@@ -41,7 +41,7 @@ TEST_F(CaptureTest, CircleDefinitionGivesTheMacroFileAndLeavesTheReaderAfterIt) 
     const std::string e = end;
     capture("%AMD12*" + e + "1,1,0.05,0,0*" + e + "%" + e + "M02*" + e, "D12");
     EXPECT_EQ(readFile("D12.$M$"), kD12File);
-    EXPECT_EQ(state.macroFilesWritten, 1);
+    EXPECT_TRUE(state.macroFilesWritten);
     EXPECT_EQ(state.lineNumber, 4);
     EXPECT_EQ(readBlock(state), "M02*");
   }
@@ -169,8 +169,8 @@ TEST_F(CaptureTest, RefusedPrimitivesEndTheProgram) {
       EXPECT_FALSE(end.isStop);
     }
     EXPECT_EQ(screen.screen(), std::string("Makro D12.$M$ \n") + c.prompt + "\nProgram end\n");
-    EXPECT_EQ(state.channels[1].mode, Channel::Mode::Closed);
-    EXPECT_EQ(state.channels[3].mode, Channel::Mode::Closed);
+    EXPECT_EQ(state.channels[kGerberChannel].mode, Channel::Mode::Closed);
+    EXPECT_EQ(state.channels[kMacroCaptureChannel].mode, Channel::Mode::Closed);
     EXPECT_EQ(readFile("D12.$M$"), "\r\n");
   }
 }
@@ -200,7 +200,7 @@ TEST_F(CaptureTest, UnknownPrimitiveEndsTheProgram) {
     EXPECT_EQ(screen.screen(), std::string("Makro D12.$M$ \n>\n") + c.field +
                                    "%AMD12*\n<\nerror: unknown Primitive number, send me a "
                                    "message\nProgram end");
-    EXPECT_EQ(state.channels[3].mode, Channel::Mode::Closed);
+    EXPECT_EQ(state.channels[kMacroCaptureChannel].mode, Channel::Mode::Closed);
   }
 }
 
@@ -224,7 +224,7 @@ TEST_F(CaptureTest, NameWithAFolderSeparatorIsABadFileName) {
       EXPECT_EQ(failure.number, 64);
     }
     EXPECT_EQ(state.currentFilePath, std::string(name) + ".$M$");
-    EXPECT_EQ(state.macroFilesWritten, 0);
+    EXPECT_FALSE(state.macroFilesWritten);
   }
   EXPECT_FALSE(std::filesystem::exists("../D12.$M$"));
 }
@@ -271,10 +271,10 @@ TEST_F(CaptureTest, LongestFieldIsAccepted) {
 // The file written here is the one a flash of D12 reads back.
 TEST_F(CaptureTest, CapturedCircleFlashesAtThePoint) {
   capture("%AMD12*\r\n1,1,0.05,0,0*\r\n%\r\n", "D12");
-  openForWriting(state, 2, "OUT.SCR");
-  state.scriptChannel = 2;
+  openForWriting(state, kScriptFileChannel, "OUT.SCR");
+  state.scriptChannel = kScriptFileChannel;
   renderMacroFlash(state, "D12.$M$", 1, 2);
-  closeChannel(state, 2);
+  closeChannel(state, kScriptFileChannel);
   EXPECT_EQ(readFile("OUT.SCR"),
             crlf({"Circ 0 (      1.00000       2.00000) (      1.02500       2.00000);",
                   ";CHa WIDTH    0.00000;"}));

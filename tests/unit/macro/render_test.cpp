@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/channels.h"
-#include "app/failures.h"
+#include "core/channels.h"
+#include "core/failures.h"
 #include "scratch_state.h"
 
 namespace plotvex {
@@ -16,8 +16,8 @@ class RenderTest : public ScratchStateTest {
  protected:
   void SetUp() override {
     ScratchStateTest::SetUp();
-    openForWriting(state, 2, "OUT.SCR");
-    state.scriptChannel = 2;
+    openForWriting(state, kScriptFileChannel, "OUT.SCR");
+    state.scriptChannel = kScriptFileChannel;
   }
 
   // Flashes the macro file holding these lines at (1, 2) and gives the script.
@@ -26,7 +26,7 @@ class RenderTest : public ScratchStateTest {
     // Written behind the run's back: drop the copy an earlier flash kept.
     state.keptFiles = {};
     renderMacroFlash(state, "D12.$M$", x, y);
-    closeChannel(state, 2);
+    closeChannel(state, kScriptFileChannel);
     return readFile("OUT.SCR");
   }
 };
@@ -50,7 +50,7 @@ TEST_F(RenderTest, CircleExposures) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.exposure);
     closeAllChannels(state);
-    openForWriting(state, 2, "OUT.SCR");
+    openForWriting(state, kScriptFileChannel, "OUT.SCR");
     EXPECT_EQ(
         flash({"", "CIRCLE", c.exposure, "      0.02500", "      0.00000", "      0.00000", "*"}),
         c.script);
@@ -113,7 +113,7 @@ TEST_F(RenderTest, VectorLinesOnTheDiagonalArePulledIn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.keyword) + " " + c.x1 + "," + c.y1 + " " + c.x2 + "," + c.y2);
     closeAllChannels(state);
-    openForWriting(state, 2, "OUT.SCR");
+    openForWriting(state, kScriptFileChannel, "OUT.SCR");
     EXPECT_EQ(flash({"", c.keyword, " 1 ", "0.01", c.x1, c.y1, c.x2, c.y2, "0", "*"}), c.script);
   }
 }
@@ -133,7 +133,7 @@ TEST_F(RenderTest, CentreLineKeepsOrExchangesWidthAndHeight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rotation);
     closeAllChannels(state);
-    openForWriting(state, 2, "OUT.SCR");
+    openForWriting(state, kScriptFileChannel, "OUT.SCR");
     EXPECT_EQ(flash({"", "LINE_CENTER21", " 1 ", "     -0.08000", "     -0.04000", "      0.08000",
                      "      0.04000", c.rotation, "*"}),
               crlf({"# Line center 21", "TEXT '' (      1.00000       2.00000);", c.corners}));
@@ -239,7 +239,7 @@ TEST_F(RenderTest, InchValuesAreFormedInInchThenScaled) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     closeAllChannels(state);
-    openForWriting(state, 2, "OUT.SCR");
+    openForWriting(state, kScriptFileChannel, "OUT.SCR");
     const std::string script = flash(c.macroFile, c.x, c.y);
     EXPECT_NE(script.find(std::string(c.line) + "\r\n"), std::string::npos) << script;
   }
@@ -256,7 +256,7 @@ TEST_F(RenderTest, ItemsEndAtCommasAndLineEnds) {
 TEST_F(RenderTest, CurrentFilePathNamesTheMacroFileAndTheFileIsClosed) {
   flash({"", "*"});
   EXPECT_EQ(state.currentFilePath, "D12.$M$");
-  EXPECT_EQ(state.channels[5].mode, Channel::Mode::Closed);
+  EXPECT_EQ(state.channels[kMacroFlashChannel].mode, Channel::Mode::Closed);
 }
 
 TEST_F(RenderTest, MissingMacroFileIsFileNotFound) {
@@ -281,7 +281,7 @@ TEST_F(RenderTest, MacroFileWithoutItsEndLineIsInputPastEnd) {
 
 TEST_F(RenderTest, WireRecordEndsTheProgram) {
   writeFile("IN.GBR", "");
-  openForReading(state, 1, "IN.GBR");
+  openForReading(state, kGerberChannel, "IN.GBR");
   try {
     flash({"", "WIRE", "*"});
     ADD_FAILURE() << "no end";
@@ -302,7 +302,7 @@ TEST_F(RenderTest, UnknownRecordStopsTheProgram) {
   }
   EXPECT_EQ(console.screen(), "Unknown Makro-Script definition in D12.$M$ \nSQUARE\n? \n");
   // Nothing is closed at the stop itself; what was written is kept by the way out.
-  EXPECT_EQ(state.channels[5].mode, Channel::Mode::Reading);
+  EXPECT_EQ(state.channels[kMacroFlashChannel].mode, Channel::Mode::Reading);
 }
 
 }  // namespace

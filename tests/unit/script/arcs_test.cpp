@@ -1,5 +1,4 @@
-// The ARC and CIRCLE lines of G02 and G03, byte for byte, from a G block and the Gerber text after
-// it.
+// The ARC and CIRCLE lines of G02 and G03, byte for byte, from a G block and the text after it.
 #include "script/arcs.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +9,9 @@
 #include <iterator>
 #include <string>
 
-#include "app/channels.h"
-#include "app/converter_state.h"
-#include "app/failures.h"
+#include "core/channels.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
 #include "gerber/g_codes.h"
 #include "platform/console.h"
 #include "scratch_state.h"
@@ -44,22 +43,22 @@ class ArcTest : public ScratchStateTest {
     state.currentSize = 0.25f;
     state.apertureWidth = 0.25f;
     state.outputScale = 1;
-    state.scriptChannel = 2;
+    state.scriptChannel = kScriptFileChannel;
   }
 
   // Handles gBlock as the block loop would, with rest as the rest of the file.
   void run(const std::string& gBlock, const std::string& rest) {
     const fs::path gerber = folder_ / "BOARD.GBR";
     std::ofstream(gerber, std::ios::binary) << rest;
-    openForReading(state, 1, gerber.string());
-    openForWriting(state, 2, (folder_ / "BOARD.SCR").string());
+    openForReading(state, kGerberChannel, gerber.string());
+    openForWriting(state, kScriptFileChannel, (folder_ / "BOARD.SCR").string());
     state.lineNumber = 1;
     state.block = gBlock;
     handleGCode(state);
   }
 
   std::string script() {
-    closeChannel(state, 2);
+    closeChannel(state, kScriptFileChannel);
     return readFile(folder_ / "BOARD.SCR");
   }
 };
@@ -76,31 +75,31 @@ TEST_F(ArcTest, ClockwiseArcFromTheBlockAfterG02) {
 // The arc lines of each direction and quadrant mode for "X12000Y7000I2000J-1000D01*".
 struct ModeCase {
   const char* gBlock;
-  std::int16_t multiQuadrant;
+  bool multiQuadrant;
   const char* arcLines;
 };
 
 TEST_F(ArcTest, EachDirectionAndQuadrantModeHasItsOwnLines) {
   const ModeCase cases[] = {
-      {"G02*", 0,
+      {"G02*", false,
        "# G02 Clockwise  10          5  12  7  2 -1  0 ' ( 12  7 ); \r\n;;\r\n"
        ";ARC CW  .25 (     10.00000       5.00000) (     14.00000       3.00000) "
        "(     12.00000       7.00000);\r\n"},
-      {"G02*", 1,
+      {"G02*", true,
        "# G02 Clockwise  10          5  12  7  2 -1  0 ' ( 12  7 ); \r\n;;\r\n"
        "ARC CW  .25 (     10.00000       5.00000) (     14.00000       3.00000) "
        "(     12.00000       7.00000);\r\n;\r\n"},
-      {"G03*", 0,
+      {"G03*", false,
        "# G03 Counterclockwise  10  5  12  7  2 -1  0 ' ( 12  7 );\r\n;;;\r\n"
        "ARC CCW  .25 (     10.00000       5.00000)(     14.00000       3.00000)\r\n"
        "(     12.00000       7.00000);\r\n"},
-      {"G03*", 1,
+      {"G03*", true,
        "# G03 Counterclockwise  10  5  12  7  2 -1  0 ' ( 12  7 );\r\n;;;\r\n"
        "ARC CCW  .25 (     10.00000       5.00000) (     14.00000       3.00000) "
        "(     12.00000       7.00000);\r\n;\r\n;\r\n"},
   };
   for (const ModeCase& c : cases) {
-    SCOPED_TRACE(std::string(c.gBlock) + " multiQuadrant " + std::to_string(c.multiQuadrant));
+    SCOPED_TRACE(std::string(c.gBlock) + " multiQuadrant " + (c.multiQuadrant ? "on" : "off"));
     TearDown();
     SetUp();
     state.multiQuadrant = c.multiQuadrant;
@@ -130,7 +129,7 @@ TEST_F(ArcTest, CounterClockwiseSingleQuadrantRoundsTheOppositePointToSingle) {
 }
 
 TEST_F(ArcTest, FullCircleInMultiQuadrantModeOnly) {
-  state.multiQuadrant = 1;
+  state.multiQuadrant = true;
   run("G02*", "X10000Y5000I-2500J0D01*");
   EXPECT_EQ(script(),
             "# G02 Clockwise  10          5  10  5 -2.5  0  0 ' ( 10  5 ); \r\n;;\r\n"
@@ -138,7 +137,7 @@ TEST_F(ArcTest, FullCircleInMultiQuadrantModeOnly) {
             "Wire    0.25000 \r\n(     10.00000       5.00000) \r\n");
   closeAllChannels(state);
 
-  state.multiQuadrant = 1;
+  state.multiQuadrant = true;
   run("G03*", "X10000Y5000I-2500J0D01*");
   EXPECT_EQ(script(),
             "# G03 Counterclockwise  10  5  10  5 -2.5  0  0 ' ( 10  5 );\r\n;;;\r\n"
@@ -147,7 +146,7 @@ TEST_F(ArcTest, FullCircleInMultiQuadrantModeOnly) {
   closeAllChannels(state);
 
   // In single-quadrant mode the same block is an ARC back to its start.
-  state.multiQuadrant = 0;
+  state.multiQuadrant = false;
   run("G02*", "X10000Y5000I-2500J0D01*");
   EXPECT_NE(script().find(";ARC CW  .25 (     10.00000       5.00000) (      5.00000"),
             std::string::npos);

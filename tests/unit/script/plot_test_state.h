@@ -12,10 +12,10 @@ class PlotStateTest : public ScratchStateTest {
     state.gerberFileName = "BOARD.GBR";
     state.wireLayer = 1;
     state.padLayer = 16;
-    state.scriptChannel = 2;
+    state.scriptChannel = kScriptFileChannel;
     state.lineNumber = 7;
-    openForWriting(state, 2, (folder_ / "BOARD.SCR").string());
-    openForWriting(state, 6, (folder_ / "PLVNOTES.SCR").string());
+    openForWriting(state, kScriptFileChannel, (folder_ / "BOARD.SCR").string());
+    openForWriting(state, kNotesChannel, (folder_ / "PLVNOTES.SCR").string());
   }
 
   // Fills the table row of D-code d as an %AD block would.
@@ -33,11 +33,11 @@ class PlotStateTest : public ScratchStateTest {
     state.apertureWidth = state.currentSize;
     state.apertureSizeX = state.currentSize;
     state.apertureSizeY = apertureCell(state.apertures, d, 2);
-    state.scriptChannel = 2;
+    state.scriptChannel = kScriptFileChannel;
   }
 
-  std::string script() { return written(2, "BOARD.SCR"); }
-  std::string notes() { return written(6, "PLVNOTES.SCR"); }
+  std::string script() { return written(kScriptFileChannel, "BOARD.SCR"); }
+  std::string notes() { return written(kNotesChannel, "PLVNOTES.SCR"); }
 
   std::string written(int channel, const char* name) {
     closeChannel(state, channel);

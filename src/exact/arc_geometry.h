@@ -1,0 +1,21 @@
+// Circular interpolation: the centre and sweep of a G02/G03 arc in single- or multi-quadrant mode.
+#pragma once
+
+#include <cstdint>
+
+#include "exact/objects.h"
+
+namespace plotvex::exact {
+
+// G74 single quadrant, G75 multi quadrant; unset until the file says.
+enum class QuadrantMode : std::uint8_t { unset, single, multi };
+
+// The arc from start to end with the offsets of I and J, clockwise for G02.
+// Multi-quadrant: the centre is start + (I, J), and equal ends are a full
+// circle. Single-quadrant: I and J are distances without sign, and the arc
+// is the one of at most 90 degrees whose centre is equally far from both
+// ends; equal ends are no arc. A file that names neither mode is read as
+// single-quadrant unless an offset carries a minus sign.
+Segment arcSegment(Point start, Point end, Point offset, bool clockwise, QuadrantMode mode);
+
+}  // namespace plotvex::exact

@@ -1,0 +1,165 @@
+// Splitting Gerber bytes into data blocks and extended commands, across pieces, with line numbers.
+#include "exact/block_scanner.h"
+
+#include <cstddef>
+#include <string>
+
+#include "exact/block_text.h"
+
+namespace plotvex::exact {
+
+namespace {
+
+// A data block is a few dozen bytes; a longer one is no Gerber. An extended
+// command holds a whole macro, whose outline may have thousands of points.
+constexpr std::size_t longestDataBlock = 64 * 1024;
+constexpr std::size_t longestExtendedCommand = 4 * 1024 * 1024;
+
+// NUL, the DOS end-of-file mark 0x1A and other control bytes carry nothing.
+bool isControl(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u < 0x20 && c != '\t') || u == 0x7F;
+}
+
+// "G04 ..." or "G4 ...", the text of a comment block so far.
+bool isComment(std::string_view text) {
+  if (text.size() < 2 || (text[0] != 'G' && text[0] != 'g')) return false;
+  std::size_t at = 1;
+  while (at < text.size() && text[at] == '0') ++at;
+  return at < text.size() && text[at] == '4' &&
+         (at + 1 == text.size() || text[at + 1] < '0' || text[at + 1] > '9');
+}
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::string shownBlock(std::string_view text) {
+  constexpr std::size_t longestShown = 60;
+  std::string shown;
+  for (const char c : text.substr(0, longestShown)) {
+    const auto u = static_cast<unsigned char>(c);
+    shown.push_back(u >= 0x20 && u < 0x7F ? c : '?');
+  }
+  if (text.size() > longestShown) shown += "...";
+  return shown;
+}
+
+void BlockScanner::countLineEnd(char c) {
+  // CR LF is one line end, and so are a lone CR and a lone LF.
+  if (c == '\n' && previousWasCr_) {
+    previousWasCr_ = false;
+    return;
+  }
+  ++lineEnds_;
+  previousWasCr_ = c == '\r';
+  lineHasBytes_ = false;
+}
+
+void BlockScanner::keep(char c, const ScanWarner& warn) {
+  if (overflowed_ || isControl(c)) return;
+  if (text_.empty()) {
+    // A data block begins at its first visible byte; "   X100*" is line 1's.
+    if (!inExtended_ && isBlank(c)) return;
+    if (!inExtended_) blockLine_ = lineEnds_ + 1;
+  }
+  const std::size_t limit = inExtended_ ? longestExtendedCommand : longestDataBlock;
+  if (text_.size() >= limit) {
+    warn(blockLine_, inExtended_ ? "extended command longer than 4 MiB skipped"
+                                 : "block longer than 64 KiB without \"*\" skipped");
+    overflowed_ = true;
+    text_.clear();
+    return;
+  }
+  text_.push_back(c);
+}
+
+bool BlockScanner::close(ScannedBlock::Kind kind, const BlockTaker& take) {
+  const bool skipped = overflowed_;
+  overflowed_ = false;
+  const std::string_view text = withoutTrailingBlanks(text_);
+  bool goOn = true;
+  // A lone "*" between blocks, or "%%", is an empty block that says nothing.
+  if (!skipped && !text.empty()) goOn = take(ScannedBlock{kind, text, blockLine_});
+  text_.clear();
+  return goOn;
+}
+
+// The length of the run of bytes from `at` that are simply kept: no line
+// end, no control byte, no "%", and no "*" outside an extended command.
+std::size_t BlockScanner::plainRun(std::string_view bytes, std::size_t at) const {
+  std::size_t end = at;
+  while (end < bytes.size()) {
+    const char c = bytes[end];
+    if (isControl(c) || c == '%' || (c == '*' && !inExtended_)) break;
+    ++end;
+  }
+  return end - at;
+}
+
+bool BlockScanner::feed(std::string_view bytes, const BlockTaker& take, const ScanWarner& warn) {
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const char c = bytes[at];
+    // Most bytes are letters and digits of a block: they go in as a run.
+    if (!overflowed_ && !isControl(c) && !text_.empty()) {
+      const std::size_t run = plainRun(bytes, at);
+      const std::size_t limit = inExtended_ ? longestExtendedCommand : longestDataBlock;
+      if (run > 1 && text_.size() + run < limit) {
+        text_.append(bytes.substr(at, run));
+        previousWasCr_ = false;
+        lineHasBytes_ = true;
+        at += run - 1;
+        continue;
+      }
+    }
+    if (c == '\r' || c == '\n') {
+      countLineEnd(c);
+      continue;
+    }
+    previousWasCr_ = false;
+    lineHasBytes_ = true;
+    if (inExtended_) {
+      if (c == '%') {
+        inExtended_ = false;
+        if (!close(ScannedBlock::Kind::extended, take)) return false;
+      } else {
+        keep(c, warn);
+      }
+    } else if (c == '*') {
+      if (!close(ScannedBlock::Kind::data, take)) return false;
+    } else if (c == '%' && isComment(text_)) {
+      // "G04 #@! %TF.Part,Single*": a comment may quote an extended command.
+      keep(c, warn);
+    } else if (c == '%') {
+      if (!withoutTrailingBlanks(text_).empty() && !overflowed_) {
+        warn(blockLine_, "block \"" + shownBlock(text_) + "\" without \"*\" skipped");
+      }
+      text_.clear();
+      overflowed_ = false;
+      inExtended_ = true;
+      blockLine_ = lineEnds_ + 1;
+    } else {
+      keep(c, warn);
+    }
+  }
+  return true;
+}
+
+void BlockScanner::finish(const ScanWarner& warn) {
+  const std::string_view text = withoutTrailingBlanks(text_);
+  if (inExtended_) {
+    warn(blockLine_, "extended command \"%" + shownBlock(text) +
+                         "\" without its closing \"%\" at the end of the file skipped");
+  } else if (!text.empty() && !overflowed_) {
+    warn(blockLine_,
+         "block \"" + shownBlock(text) + "\" without \"*\" at the end of the file skipped");
+  }
+  text_.clear();
+  inExtended_ = false;
+  overflowed_ = false;
+}
+
+}  // namespace plotvex::exact

@@ -1,0 +1,167 @@
+// The coordinate format: %FS zero omission, notation and digit counts; units; numbers in blocks.
+#include "exact/coordinate_format.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <system_error>
+
+#include "exact/block_text.h"
+
+namespace plotvex::exact {
+
+namespace {
+
+constexpr double millimetresPerInch = 25.4;
+// No board is a kilometre wide: a larger number is a broken field, and
+// would make every later sum meaningless.
+constexpr double largestValue = 1e9;
+// 18 digits still fit a 64-bit integer exactly.
+constexpr std::size_t mostDigits = 18;
+// "%FSLAX66Y66*%" has 12 digits; more than a 64-bit integer holds cannot be meant.
+constexpr int mostFormatDigits = 18;
+
+constexpr std::array<double, 2 * mostDigits + 1> powersOfTen = [] {
+  std::array<double, 2 * mostDigits + 1> powers{};
+  double power = 1;
+  for (std::size_t i = 0; i <= 2 * mostDigits; ++i) {
+    powers[i] = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// "24" after the X of "%FSLAX24Y35*%".
+std::optional<AxisDigits> axisDigits(std::string_view text, std::size_t at) {
+  if (at + 1 >= text.size() || !isDigit(text[at]) || !isDigit(text[at + 1])) return std::nullopt;
+  AxisDigits axis{text[at] - '0', text[at + 1] - '0'};
+  if (axis.integer + axis.decimal == 0 || axis.integer + axis.decimal > mostFormatDigits) {
+    return std::nullopt;
+  }
+  return axis;
+}
+
+}  // namespace
+
+std::optional<CoordinateFormat> parseFormat(std::string_view text) {
+  CoordinateFormat format;
+  bool haveX = false;
+  bool haveY = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = upper(text[i]);
+    switch (c) {
+      case 'L':
+        format.zeros = ZeroOmission::leading;
+        break;
+      case 'T':
+        format.zeros = ZeroOmission::trailing;
+        break;
+      case 'D':
+        // Old writers add "D2" and "M2" (digits of D and M codes) after the
+        // axes; a "D" in first place asks for decimal points, which the
+        // coordinates then carry themselves.
+        if (i + 1 < text.size() && isDigit(text[i + 1])) ++i;
+        break;
+      case 'A':
+        format.incremental = false;
+        break;
+      case 'I':
+        format.incremental = true;
+        break;
+      case 'N':
+      case 'G':
+      case 'M':
+        if (i + 1 < text.size() && isDigit(text[i + 1])) ++i;
+        break;
+      case 'X':
+      case 'Y': {
+        const auto axis = axisDigits(text, i + 1);
+        if (!axis) return std::nullopt;
+        (c == 'X' ? format.x : format.y) = *axis;
+        (c == 'X' ? haveX : haveY) = true;
+        ++i;
+        ++i;
+        break;
+      }
+      case ' ':
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  if (!haveX && !haveY) return std::nullopt;
+  // "%FSLAX24*%" states X only; Y is then taken to be the same.
+  if (!haveY) format.y = format.x;
+  if (!haveX) format.x = format.y;
+  return format;
+}
+
+std::optional<double> coordinateValue(std::string_view digits, const AxisDigits& axis,
+                                      ZeroOmission zeros) {
+  if (digits.find('.') != std::string_view::npos) return parseDecimal(digits);
+  bool negative = false;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+    negative = digits.front() == '-';
+    digits.remove_prefix(1);
+  }
+  // Leading zeros say nothing of the value; dropping them keeps a long
+  // "X0000000000000000000012" readable.
+  std::size_t count = digits.size();
+  if (count == 0) return std::nullopt;
+  while (digits.size() > 1 && digits.front() == '0' && zeros == ZeroOmission::leading) {
+    digits.remove_prefix(1);
+  }
+  if (zeros == ZeroOmission::leading) count = digits.size();
+  if (digits.size() > mostDigits) return std::nullopt;
+  std::uint64_t whole = 0;
+  for (const char c : digits) {
+    if (!isDigit(c)) return std::nullopt;
+    whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  double value = static_cast<double>(whole);
+  if (zeros == ZeroOmission::leading) {
+    // "0012" at 2.4 digits: 12 ten-thousandths.
+    value /= powersOfTen[static_cast<std::size_t>(axis.decimal)];
+  } else {
+    // "0012" at 2.4 digits with trailing zeros left out is "001200": 12.
+    const int shift = axis.integer - static_cast<int>(count);
+    if (shift >= 0) {
+      value *= powersOfTen[static_cast<std::size_t>(shift)];
+    } else {
+      value /= powersOfTen[static_cast<std::size_t>(-shift)];
+    }
+  }
+  if (value > largestValue) return std::nullopt;
+  return negative ? -value : value;
+}
+
+std::optional<double> parseDecimal(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  bool anyDigit = false;
+  for (const char c : text) {
+    if (isDigit(c)) {
+      anyDigit = true;
+    } else if (c != '.') {
+      return std::nullopt;
+    }
+  }
+  if (!anyDigit) return std::nullopt;
+  double value = 0;
+  const auto result =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) return std::nullopt;
+  if (!std::isfinite(value) || value > largestValue) return std::nullopt;
+  return negative ? -value : value;
+}
+
+double millimetresPer(Unit unit) {
+  return unit == Unit::inch ? millimetresPerInch : 1.0;
+}
+
+}  // namespace plotvex::exact

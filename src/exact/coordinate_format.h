@@ -1,0 +1,43 @@
+// The coordinate format: %FS zero omission, notation and digit counts; units; numbers in blocks.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "exact/objects.h"
+
+namespace plotvex::exact {
+
+enum class ZeroOmission : std::uint8_t { leading, trailing };
+
+// "%FSLAX24Y35*%": X has 2 integer and 4 decimal digits, Y 3 and 5.
+struct AxisDigits {
+  int integer = 2;
+  int decimal = 4;
+};
+
+struct CoordinateFormat {
+  ZeroOmission zeros = ZeroOmission::leading;
+  bool incremental = false;
+  AxisDigits x;
+  AxisDigits y;
+};
+
+// Reads the text after "FS": "LAX24Y35", "TIX23Y23", "LAN2X34Y34D2M2";
+// empty when it is no format.
+std::optional<CoordinateFormat> parseFormat(std::string_view text);
+
+// The value of the digits of one coordinate in the file's units: "-0012"
+// with 2.4 digits is -0.0012 when leading zeros are omitted and -12 when
+// trailing ones are. A decimal point, which some writers put in, is taken
+// as written. Empty for no number or one too large to be a position.
+std::optional<double> coordinateValue(std::string_view digits, const AxisDigits& axis,
+                                      ZeroOmission zeros);
+
+// A decimal number as an extended command writes it: "0.5", "-.25", "+3", "2.".
+std::optional<double> parseDecimal(std::string_view text);
+
+// The number of millimetres in one unit of the file.
+double millimetresPer(Unit unit);
+
+}  // namespace plotvex::exact

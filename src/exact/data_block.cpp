@@ -1,0 +1,283 @@
+// Data blocks: the G, D, M, X, Y, I and J words of "G01X100Y200D01*" and what they do.
+#include "exact/data_block.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "exact/block_text.h"
+#include "exact/operations.h"
+
+namespace plotvex::exact {
+
+namespace {
+
+// More G codes than this in one block is no Gerber.
+constexpr std::size_t mostGCodes = 8;
+// Larger code numbers are broken fields; they are refused before they overflow.
+constexpr int largestCode = 1'000'000;
+
+struct Words {
+  std::array<int, mostGCodes> gCodes{};
+  std::size_t gCount = 0;
+  int dCode = -1;
+  int mCode = -1;
+  std::optional<std::string_view> x, y, i, j;
+  std::string_view comment;  // the text after G04
+  bool hasComment = false;
+};
+
+// "G04" or "G4" just read, and no digit can follow: the rest is a comment.
+bool isCommentStart(std::string_view text) {
+  if (text.size() < 2 || upper(text[0]) != 'G' || text.back() != '4') return false;
+  for (std::size_t at = 1; at + 1 < text.size(); ++at) {
+    if (text[at] != '0') return false;
+  }
+  return true;
+}
+
+std::string blockShown(std::string_view text) {
+  return "\"" + shownBlock(text) + "*\"";
+}
+
+// The code number after G, D, M or N at `at`, which moves past it.
+std::optional<int> codeNumber(std::string_view text, std::size_t& at) {
+  const std::size_t first = at;
+  int value = 0;
+  while (at < text.size() && isDigit(text[at])) {
+    if (value < largestCode) value = value * 10 + (text[at] - '0');
+    ++at;
+  }
+  if (at == first || value >= largestCode) return std::nullopt;
+  return value;
+}
+
+// The signed digits after X, Y, I or J: "-0012", "+5", "1.25".
+std::string_view coordinateText(std::string_view text, std::size_t& at) {
+  const std::size_t first = at;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  while (at < text.size() && (isDigit(text[at]) || text[at] == '.')) ++at;
+  return text.substr(first, at - first);
+}
+
+// Splits the block into its words; empty with the reason for a word it does not know.
+std::optional<Words> splitWords(std::string_view text, std::string& problem) {
+  Words words;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char letter = upper(text[at]);
+    if (isBlank(text[at])) {
+      ++at;
+      continue;
+    }
+    ++at;
+    if (letter == 'X' || letter == 'Y' || letter == 'I' || letter == 'J') {
+      const std::string_view digits = coordinateText(text, at);
+      (letter == 'X'   ? words.x
+       : letter == 'Y' ? words.y
+       : letter == 'I' ? words.i
+                       : words.j) = digits;
+      continue;
+    }
+    if (letter != 'G' && letter != 'D' && letter != 'M' && letter != 'N') {
+      problem = "unknown word in block";
+      return std::nullopt;
+    }
+    const auto number = codeNumber(text, at);
+    if (!number) {
+      problem = "code without a number in block";
+      return std::nullopt;
+    }
+    if (letter == 'G' && *number == 4) {
+      // "G04 Title: top copper*": the rest of the block is the comment.
+      words.hasComment = true;
+      words.comment = text.substr(at);
+      return words;
+    }
+    if (letter == 'G') {
+      if (words.gCount == mostGCodes) {
+        problem = "too many G codes in block";
+        return std::nullopt;
+      }
+      words.gCodes[words.gCount++] = *number;
+    } else if (letter == 'D') {
+      words.dCode = *number;
+    } else if (letter == 'M') {
+      words.mCode = *number;
+    }
+    // "N10" is a sequence number of old punched-tape files; it says nothing.
+  }
+  return words;
+}
+
+// "G04 #@! TF.FileFunction,Copper,L1,Top": a file attribute in comment
+// form; some writers quote the whole command, "G04 #@! %TF.Part,Single".
+void readComment(ReaderState& state, std::string_view comment) {
+  while (!comment.empty() && isBlank(comment.front())) comment.remove_prefix(1);
+  constexpr std::string_view attributeMark = "#@!";
+  if (!comment.starts_with(attributeMark)) return;
+  comment.remove_prefix(attributeMark.size());
+  while (!comment.empty() && isBlank(comment.front())) comment.remove_prefix(1);
+  if (comment.starts_with('%')) comment.remove_prefix(1);
+  if (comment.starts_with("TF.") && state.sink.comment) state.sink.comment(comment);
+}
+
+// Mode codes come before the operation of their block: "G01X100Y0D01".
+void runGCode(ReaderState& state, int code, std::string_view text, std::uint64_t line) {
+  switch (code) {
+    case 1:
+      state.interpolation = Interpolation::linear;
+      break;
+    case 2:
+      state.interpolation = Interpolation::clockwise;
+      break;
+    case 3:
+      state.interpolation = Interpolation::counterClockwise;
+      break;
+    case 10:
+    case 11:
+    case 12:
+      // Linear interpolation at ten times, once and a tenth the resolution
+      // on old plotters; the coordinates are the same either way.
+      state.interpolation = Interpolation::linear;
+      break;
+    case 36:
+      beginRegion(state, line);
+      break;
+    case 37:
+      break;  // after the operation
+    case 54:  // "G54D10": the D-code that follows selects
+    case 55:  // "G55D03": prepare for a flash
+      break;
+    case 70:
+      stateUnit(state, Unit::inch);
+      state.unit = Unit::inch;
+      break;
+    case 71:
+      stateUnit(state, Unit::millimetre);
+      state.unit = Unit::millimetre;
+      break;
+    case 74:
+      state.quadrant = QuadrantMode::single;
+      break;
+    case 75:
+      state.quadrant = QuadrantMode::multi;
+      break;
+    case 90:
+      state.format.incremental = false;
+      break;
+    case 91:
+      state.format.incremental = true;
+      break;
+    default:
+      warn(state, line,
+           "unknown code G" + std::to_string(code) + " in block " + blockShown(text) + " skipped");
+      break;
+  }
+}
+
+std::optional<double> axisValue(ReaderState& state, std::optional<std::string_view> digits,
+                                const AxisDigits& axis) {
+  const auto value = coordinateValue(*digits, axis, state.format.zeros);
+  if (!value) return std::nullopt;
+  return *value * millimetresPerUnit(state);
+}
+
+// The point and offsets of the block, in millimetres; empty for a bad number.
+bool readPosition(ReaderState& state, const Words& words, Point& to, Point& offset,
+                  std::uint64_t line) {
+  if (!state.formatStated && !state.formatWarned) {
+    state.formatWarned = true;
+    warn(state, line, "coordinates before any %FS read as 2.4 digits, leading zeros omitted");
+  }
+  const bool incremental = state.format.incremental;
+  to = incremental ? Point{} : state.current;
+  const std::array<std::pair<std::optional<std::string_view>, double*>, 4> fields{
+      {{words.x, &to.x}, {words.y, &to.y}, {words.i, &offset.x}, {words.j, &offset.y}}};
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    if (!fields[k].first) continue;
+    const AxisDigits& axis = k % 2 == 0 ? state.format.x : state.format.y;
+    const auto value = axisValue(state, fields[k].first, axis);
+    if (!value) return false;
+    *fields[k].second = *value;
+  }
+  if (incremental) {
+    to.x += state.current.x;
+    to.y += state.current.y;
+  }
+  return true;
+}
+
+void runOperation(ReaderState& state, const Words& words, std::string_view text,
+                  std::uint64_t line) {
+  const bool hasCoordinates = words.x || words.y || words.i || words.j;
+  int operation = words.dCode >= 1 && words.dCode <= 3 ? words.dCode : 0;
+  // "X100Y200*" after a D01 draws again: the operation code is modal. Before
+  // any operation ("G01X0Y0*" at the top of a file) the pen is up: a move.
+  if (operation == 0 && hasCoordinates) operation = state.lastOperation ? state.lastOperation : 2;
+  if (operation == 0) return;
+  Point to;
+  Point offset;
+  if (!readPosition(state, words, to, offset, line)) {
+    warn(state, line, "bad coordinate in block " + blockShown(text) + " skipped");
+    return;
+  }
+  state.lastOperation = operation;
+  if (operation == 1) {
+    drawTo(state, to, offset, line);
+  } else if (operation == 2) {
+    moveTo(state, to, line);
+  } else {
+    flashAt(state, to, line);
+  }
+}
+
+}  // namespace
+
+void runDataBlock(ReaderState& state, std::string_view text, std::uint64_t line) {
+  // "X 1000 Y 2000 D03": blanks between and inside words say nothing, but
+  // those of a comment stay.
+  std::string compact;
+  bool hasBlank = false;
+  for (const char c : text) hasBlank = hasBlank || isBlank(c);
+  if (hasBlank) {
+    bool inComment = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      if (!inComment && isBlank(text[at])) continue;
+      compact.push_back(text[at]);
+      inComment = inComment || isCommentStart(compact);
+    }
+    text = compact;
+  }
+  std::string problem;
+  const auto words = splitWords(text, problem);
+  if (!words) {
+    warn(state, line, problem + " " + blockShown(text) + " skipped");
+    return;
+  }
+  bool endsRegion = false;
+  for (std::size_t k = 0; k < words->gCount; ++k) {
+    runGCode(state, words->gCodes[k], text, line);
+    endsRegion = endsRegion || words->gCodes[k] == 37;
+  }
+  if (words->hasComment) readComment(state, words->comment);
+  if (words->dCode >= firstApertureCode) {
+    selectAperture(state, words->dCode);
+  } else if (words->dCode == 0 || words->dCode > 3) {
+    warn(state, line,
+         "unknown code D" + std::to_string(words->dCode) + " in block " + blockShown(text) +
+             " skipped");
+  }
+  runOperation(state, *words, text, line);
+  if (endsRegion) endRegion(state, line);
+  if (words->mCode == 2 || words->mCode == 30) {
+    state.ended = true;
+  } else if (words->mCode >= 0 && words->mCode != 0 && words->mCode != 1) {
+    // M00 and M01, the program and optional stops of old plotters, stop nothing here.
+    warn(state, line,
+         "unknown code M" + std::to_string(words->mCode) + " in block " + blockShown(text) +
+             " skipped");
+  }
+}
+
+}  // namespace plotvex::exact
