@@ -15,20 +15,26 @@
 #include "core/number_text.h"
 #include "core/screen.h"
 #include "core/text_cut.h"
+#include "exact/exact_conversion.h"
 #include "gerber/block_reader.h"
 #include "macro/macro_file.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "script/aperture_table_file.h"
+#include "script/units.h"
 
 namespace plotvex {
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: plotvex [FILE [WIRE-LAYER [PAD-LAYER]] [T-#] [S-digit]]\n"
+    "Usage: plotvex [--exact] [FILE [WIRE-LAYER [PAD-LAYER]] [T-#] [S-digit]]\n"
     "Converts an extended Gerber (RS-274X) file into an EAGLE script.\n"
     "\n"
+    "  --exact, -x exact mode: reads every Gerber file of today (attributes,\n"
+    "              regions, macros with arithmetic, step and repeat, ...) and\n"
+    "              draws its true shapes (filled regions as POLYGON, obrounds,\n"
+    "              rectangle strokes); may stand anywhere on the command line\n"
     "  FILE        the Gerber file; asked for when missing\n"
     "  WIRE-LAYER  EAGLE layer of draw apertures (0 or missing: 101)\n"
     "  PAD-LAYER   EAGLE layer of flash apertures (0 or missing: 102)\n"
@@ -231,13 +237,26 @@ void finishConversion(ConverterState& state) {
   if (state.soundSignals != 0) tone(state, kEndToneHz, kEndToneTicks);
 }
 
+// Exact mode keeps the default mode's unit setup (GRID line and settings).
+void writeUnitSetup(ConverterState& state, bool inch) {
+  if (inch) {
+    setInchUnits(state);
+  } else {
+    setMillimetreUnits(state);
+  }
+}
+
 void convertGerberFile(ConverterState& state) {
   buildOutputPaths(state);
   openFiles(state);
   askForLayers(state);
   writeLayerLines(state);
   startProgress(state);
-  runBlockLoop(state);
+  if (state.exactMode) {
+    runExactConversion(state, writeUnitSetup);
+  } else {
+    runBlockLoop(state);
+  }
   finishConversion(state);
 }
 
@@ -280,9 +299,24 @@ int runConversion(ConverterState& state) {
   }
 }
 
+// "--exact" or "-x" anywhere: taken out before the rest is read, so that the
+// prompts, the single-name mode and the switches work as without it.
+bool takeExactOption(std::vector<std::string>& arguments) {
+  bool found = false;
+  std::erase_if(arguments, [&found](const std::string& a) {
+    const bool exact = a == "--exact" || a == "-x" || a == "-X";
+    found = found || exact;
+    return exact;
+  });
+  return found;
+}
+
+constexpr std::string_view kExactModeNotice = " (plotvex --exact reads this file)";
+
 }  // namespace
 
-int runPlotvex(const std::vector<std::string>& arguments, platform::Console& console) {
+int runPlotvex(std::vector<std::string> arguments, platform::Console& console) {
+  const bool exactMode = takeExactOption(arguments);
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     console.write(kUsage);
     console.flush();
@@ -296,6 +330,7 @@ int runPlotvex(const std::vector<std::string>& arguments, platform::Console& con
     return 0;
   }
   state.console = &console;
+  state.exactMode = exactMode;
   takeArguments(state, arguments);
   int status = 1;
   try {
@@ -303,7 +338,11 @@ int runPlotvex(const std::vector<std::string>& arguments, platform::Console& con
   } catch (const ProgramEnd& end) {
     if (end.isStop) {
       newLineIfOpen(state);
-      showLine(state, "STOP in " + end.place);
+      showLine(state,
+               "STOP in " + end.place + std::string(end.exactModeReads ? kExactModeNotice : ""));
+    } else if (end.exactModeReads) {
+      newLineIfOpen(state);
+      showLine(state, kExactModeNotice.substr(1));
     }
     status = 1;
   } catch (const Interrupted& interrupt) {

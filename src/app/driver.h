@@ -12,6 +12,6 @@ class Console;
 
 // Runs the whole program on the given arguments (without the program name)
 // and returns its exit status. Nothing below this call ends the process.
-int runPlotvex(const std::vector<std::string>& arguments, platform::Console& console);
+int runPlotvex(std::vector<std::string> arguments, platform::Console& console);
 
 }  // namespace plotvex

@@ -170,6 +170,16 @@ int readChannelByte(ConverterState& state, int channel) {
   return static_cast<unsigned char>(ch.buffer[ch.readPos++]);
 }
 
+std::string_view readChannelPiece(ConverterState& state, int channel) {
+  Channel& ch = channelAt(state, channel);
+  if (ch.mode != Channel::Mode::Reading) raise(Failure::BadFileNumber);
+  if (ch.readPos >= ch.buffer.size() && !refill(ch)) return {};
+  std::string_view piece(ch.buffer);
+  piece.remove_prefix(ch.readPos);
+  ch.readPos = ch.buffer.size();
+  return piece;
+}
+
 Out channelOut(ConverterState& state, int channel) {
   Channel& ch = channelAt(state, channel);
   if (ch.mode != Channel::Mode::Writing) raise(Failure::BadFileNumber);

@@ -77,6 +77,10 @@ void closeAllChannels(ConverterState& state) noexcept;
 bool channelAtEnd(ConverterState& state, int channel);
 // The next byte (0 to 255); reading past the end is failure 62.
 int readChannelByte(ConverterState& state, int channel);
+// The input read ahead and not yet taken, taken now whole (refilled first
+// when nothing is left); empty at the end of the file. The text stays valid
+// until the channel is read again.
+std::string_view readChannelPiece(ConverterState& state, int channel);
 
 // Appends text to a channel open for writing (failure 52 when it is not).
 class Out {

@@ -37,6 +37,7 @@ struct ConverterState {
   std::int16_t commandLineBlank = 0;
   std::int16_t scriptChannel = 0;
   bool macroFilesWritten = false;  // a *.$M$ file to delete at the end
+  bool exactMode = false;          // --exact: the second road, true shapes
   bool dirCommandTyped = false;    // the entry at the prompt was a DIR command
 
   // Reader

@@ -15,12 +15,12 @@ void raisePlatformFailure(int number) {
   throw RunTimeError{static_cast<std::int16_t>(number)};
 }
 
-void endProgram() {
-  throw ProgramEnd{false, {}};
+void endProgram(bool exactModeReads) {
+  throw ProgramEnd{false, {}, exactModeReads};
 }
 
-void stopProgram(std::string_view place) {
-  throw ProgramEnd{true, std::string(place)};
+void stopProgram(std::string_view place, bool exactModeReads) {
+  throw ProgramEnd{true, std::string(place), exactModeReads};
 }
 
 void stopIfInterrupted() {

@@ -52,13 +52,19 @@ constexpr int numberOf(Failure failure) {
 // The program leaves a conversion early. An end is orderly after its message;
 // a stop also shows "STOP in <place>". Both exit with status 1 after every
 // open file has been flushed and closed.
+// exactModeReads marks an end on something that exact mode reads (an
+// unknown parameter block, a polygon aperture, a refused macro primitive):
+// the driver then names the option on the screen.
 struct ProgramEnd {
   bool isStop = false;
   std::string place;
+  bool exactModeReads = false;
 };
 
-[[noreturn]] void endProgram();
-[[noreturn]] void stopProgram(std::string_view place);
+inline constexpr bool kExactModeReads = true;
+
+[[noreturn]] void endProgram(bool exactModeReads = false);
+[[noreturn]] void stopProgram(std::string_view place, bool exactModeReads = false);
 
 // An interrupt (Ctrl-C, SIGTERM, SIGHUP) ends the run like a failure: every
 // file written so far is flushed and closed, the macro files are deleted,

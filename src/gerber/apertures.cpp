@@ -53,7 +53,7 @@ void defineAperture(ConverterState& state) {
   if (shape == shape::kNotAShape) {
     showLine(state, "must be a macro!");
     waitForEnter(state, "whats is that, a shape?");
-    stopProgram("the aperture definition reader");
+    stopProgram("the aperture definition reader", kExactModeReads);
   }
   if (d > state.highestDCode) state.highestDCode = d;
   switch (shape) {
@@ -80,7 +80,7 @@ void defineAperture(ConverterState& state) {
     case shape::kPolygon:
       showLine(state, "Send me this Gerber file!");
       showLine(state);
-      stopProgram("the aperture definition reader");
+      stopProgram("the aperture definition reader", kExactModeReads);
     default:
       // The macro itself was captured from its "%AM" block; only column 0 is set.
       break;

@@ -147,7 +147,7 @@ void handleDfBlock(ConverterState& state) {
   if (contains(statement, 'L')) zeroOmissionNotes(state, kLeadingZeroNotes, false);
   if (contains(statement, 'T')) {
     zeroOmissionNotes(state, kTrailingZeroNotes, false);
-    stopProgram("the format block reader");
+    stopProgram("the format block reader", kExactModeReads);
   }
   if (contains(statement, 'A')) showLine(state, "absolute coordinates");
   if (const int ePos = findFrom(block, 'E'); ePos != 0) {
@@ -160,7 +160,7 @@ void handleDfBlock(ConverterState& state) {
   if (contains(statement, 'I')) {
     showLine(state, "incremental coordinates");
     showLine(state, "programm end");
-    stopProgram("the format block reader");
+    stopProgram("the format block reader", kExactModeReads);
   }
 }
 

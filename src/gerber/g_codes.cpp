@@ -161,7 +161,7 @@ void selectApertureG54(ConverterState& state) {
   closeChannel(state, kGerberChannel);
   closeChannel(state, kMacroCaptureChannel);
   closeChannel(state, state.scriptChannel);
-  endProgram();
+  endProgram(kExactModeReads);
 }
 
 // "G99*" and every other code the table does not know stop the run at once.
@@ -172,7 +172,7 @@ void selectApertureG54(ConverterState& state) {
   showLine(state, state.gerberFileName);
   showLine(state, state.block);
   waitForEnter(state, "Program stoped");
-  stopProgram("the G code handler");
+  stopProgram("the G code handler", kExactModeReads);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ void macroDefinition(ConverterState& state) {
 
 void apertureAssignment(ConverterState& state) {
   showLine(state, "Aperture Assignment, programm aborted");
-  endProgram();
+  endProgram(kExactModeReads);
 }
 
 // "%MOMM*%" or "%MOIN*%"; a block holding both runs both setups, inch last.
@@ -254,7 +254,7 @@ void handleParameterBlock(ConverterState& state) {
   if (state.block == "*") return;
   showLine(state, "unknown Code");
   showLine(state, shownBlock(state.block));
-  stopProgram("the parameter block reader");
+  stopProgram("the parameter block reader", kExactModeReads);
 }
 
 // "D12X" -> "D12", "OC8" stays: characters above "9" go from the end; "." and "-" stay.

@@ -110,7 +110,7 @@ bool capturePolygon(ConverterState& state) {
   showLine(state, "Program end");
   closeChannel(state, kGerberChannel);
   closeChannel(state, kMacroCaptureChannel);
-  endProgram();
+  endProgram(kExactModeReads);
 }
 
 // "0 text*" or " 1": a field that names no primitive.
@@ -126,7 +126,7 @@ bool capturePolygon(ConverterState& state) {
   closeChannel(state, kGerberChannel);
   closeChannel(state, state.scriptChannel);
   closeChannel(state, kMacroCaptureChannel);
-  endProgram();
+  endProgram(kExactModeReads);
 }
 
 // The macro file stays in the current folder: "%AMD1/2*" would write elsewhere.

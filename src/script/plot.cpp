@@ -161,7 +161,7 @@ void drawWithRectangle(ConverterState& state, float x, float y) {
   showLine(state, "Shape " + PlainNumberText(Int(state.currentShape)));
   showLine(state, "Program end!");
   waitForEnter(state, "? ");
-  stopProgram("the draw without an aperture");
+  stopProgram("the draw without an aperture", kExactModeReads);
 }
 
 void draw(ConverterState& state, std::int16_t op, float x, float y) {

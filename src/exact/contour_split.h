@@ -1,0 +1,38 @@
+// Outlines that run over themselves (a cut-in to a hole), split into polygons that do not.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "exact/objects.h"
+#include "exact/script_numbers.h"
+
+namespace plotvex::exact::script {
+
+// One corner of a polygon or one point of a wire: where it lies and the
+// curve, in degrees, of the edge that arrives at it (0: straight). In a
+// closed outline the edge from the last corner arrives at the first.
+struct Vertex {
+  FixedPoint at;
+  double curve = 0;
+};
+
+// The area inside a closed outline, its curved edges' segments included, in
+// square script units; positive when it runs counter-clockwise.
+double outlineArea(const std::vector<Vertex>& corners);
+
+// True when a corner lies on another one of the same closed outline.
+bool hasRepeatedCorner(const std::vector<Vertex>& corners);
+
+struct SplitResult {
+  std::vector<std::vector<Vertex>> pieces;  // closed outlines, none touching itself
+  std::uint64_t approximations = 0;         // curved outlines cut with straight lines
+  std::uint64_t notSplit = 0;               // outlines left as they were
+};
+
+// The outline cut at its repeated corners into loops; loops that run the
+// other way round are holes, cut out of the rest, and what is left is cut
+// through every hole so that no piece has one.
+SplitResult splitContour(const std::vector<Vertex>& corners);
+
+}  // namespace plotvex::exact::script

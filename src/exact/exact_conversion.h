@@ -1,0 +1,17 @@
+// Exact mode's run: the open Gerber file through reader and writer into the open script.
+#pragma once
+
+namespace plotvex {
+
+struct ConverterState;
+
+// The default mode's unit setup (GRID line, sizes, settings), written by
+// the caller's own code when the file's first unit is known.
+using UnitSetup = void (*)(ConverterState& state, bool inch);
+
+// Runs where the default mode's block loop runs: the files are open, the
+// layers chosen and the LAYER lines written; the closing lines, the
+// aperture table and the D-code summary follow it as in the default mode.
+void runExactConversion(ConverterState& state, UnitSetup unitSetup);
+
+}  // namespace plotvex

@@ -1,0 +1,48 @@
+// Lengths and angles as exact-mode script text: script units, five decimals at most.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "exact/objects.h"
+
+namespace plotvex::exact::script {
+
+// A value in script units held as a whole number of 0.00001 units, the finest
+// step the script carries: two points are the same click in the editor
+// exactly when their fixed values are equal.
+using Fixed = std::int64_t;
+
+inline constexpr double kFixedSteps = 100000;
+
+// Mil for inch files, millimetre for metric ones, as the GRID line says.
+double scriptUnitsPerMillimetre(Unit unit);
+
+// The value rounded to the fixed step; NaN is 0 and values beyond a
+// billion units are held at that bound so that the text stays a number.
+Fixed toFixed(double scriptValue);
+
+// 1270000 -> "12.7", -50 -> "-0.0005", 0 -> "0", -1 -> "-0.00001".
+void appendFixed(std::string& out, Fixed value);
+
+// toFixed then appendFixed; "-0" never appears: -0.000001 is "0".
+void appendScriptNumber(std::string& out, double scriptValue);
+
+struct FixedPoint {
+  Fixed x = 0;
+  Fixed y = 0;
+  bool operator==(const FixedPoint&) const = default;
+};
+
+// A point in millimetres in script units.
+FixedPoint toFixedPoint(Point mm, double unitsPerMillimetre);
+
+// A fixed point as script units again.
+inline Point toScriptPoint(FixedPoint p) {
+  return {static_cast<double>(p.x) / kFixedSteps, static_cast<double>(p.y) / kFixedSteps};
+}
+
+// "(12.7 -3)"
+void appendPoint(std::string& out, FixedPoint p);
+
+}  // namespace plotvex::exact::script

@@ -1,0 +1,136 @@
+// Splitting outlines that run over themselves: cut-ins to holes, touching loops, curved holes.
+#include "exact/contour_split.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+namespace plotvex::exact::script {
+namespace {
+
+// Corners in whole script units.
+std::vector<Vertex> corners(std::initializer_list<std::pair<double, double>> points) {
+  std::vector<Vertex> list;
+  for (const auto& [x, y] : points) list.push_back({{toFixed(x), toFixed(y)}, 0});
+  return list;
+}
+
+double area(const std::vector<Vertex>& loop) {
+  double twice = 0;
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    const FixedPoint a = loop[i].at, b = loop[(i + 1) % loop.size()].at;
+    twice += static_cast<double>(a.x) * static_cast<double>(b.y) -
+             static_cast<double>(b.x) * static_cast<double>(a.y);
+  }
+  return std::abs(twice) / 2 / kFixedSteps / kFixedSteps;
+}
+
+double totalArea(const SplitResult& split) {
+  double sum = 0;
+  for (const auto& piece : split.pieces) sum += area(piece);
+  return sum;
+}
+
+void expectNoPieceRunsOverItself(const SplitResult& split) {
+  for (const auto& piece : split.pieces) EXPECT_FALSE(hasRepeatedCorner(piece));
+}
+
+// A 10 x 10 square, counter-clockwise, with a cut-in from (0 5) to a 4 x 4
+// hole that runs clockwise: the way region writers draw a hole.
+const std::vector<Vertex> kSquareWithHole = corners({{0, 0},
+                                                     {10, 0},
+                                                     {10, 10},
+                                                     {0, 10},
+                                                     {0, 5},
+                                                     {3, 5},
+                                                     {3, 7},
+                                                     {7, 7},
+                                                     {7, 3},
+                                                     {3, 3},
+                                                     {3, 5},
+                                                     {0, 5}});
+
+TEST(ContourSplit, FindsTheRepeatedCornersOfACutIn) {
+  EXPECT_TRUE(hasRepeatedCorner(kSquareWithHole));
+  EXPECT_FALSE(hasRepeatedCorner(corners({{0, 0}, {10, 0}, {10, 10}})));
+}
+
+TEST(ContourSplit, CutInToAHoleBecomesPiecesWithoutHoles) {
+  const SplitResult split = splitContour(kSquareWithHole);
+  EXPECT_GE(split.pieces.size(), 2u);
+  EXPECT_NEAR(totalArea(split), 100 - 16, 1e-6);
+  EXPECT_EQ(split.notSplit, 0u);
+  EXPECT_EQ(split.approximations, 0u);
+  expectNoPieceRunsOverItself(split);
+}
+
+TEST(ContourSplit, TwoHolesAreBothCutOut) {
+  const SplitResult split = splitContour(corners({{0, 0},
+                                                  {20, 0},
+                                                  {20, 10},
+                                                  {0, 10},
+                                                  {0, 5},
+                                                  {3, 5},
+                                                  {3, 7},
+                                                  {7, 7},
+                                                  {7, 3},
+                                                  {3, 3},
+                                                  {3, 5},
+                                                  {13, 5},
+                                                  {13, 7},
+                                                  {17, 7},
+                                                  {17, 3},
+                                                  {13, 3},
+                                                  {13, 5},
+                                                  {0, 5}}));
+  EXPECT_NEAR(totalArea(split), 200 - 32, 1e-6);
+  expectNoPieceRunsOverItself(split);
+}
+
+TEST(ContourSplit, PourWithAHundredHolesIsCutIntoPiecesWithoutHoles) {
+  // A 110 x 110 pour with a 10 x 10 grid of 5 x 5 holes, each reached by a
+  // cut-in from the left edge along its row, as a pour around pads is drawn.
+  std::vector<std::pair<double, double>> points{{0, 0}, {110, 0}, {110, 110}, {0, 110}};
+  for (int row = 9; row >= 0; --row) {
+    const double y = 5 + row * 10;
+    points.push_back({0, y});
+    for (int column = 0; column < 10; ++column) {
+      const double x = 5 + column * 10;
+      points.insert(points.end(), {{x, y}, {x, y + 5}, {x + 5, y + 5}, {x + 5, y}, {x, y}});
+    }
+    for (int column = 9; column >= 1; --column) points.push_back({5 + column * 10, y});
+    points.push_back({0, y});
+  }
+  std::vector<Vertex> outline;
+  for (const auto& [x, y] : points) outline.push_back({{toFixed(x), toFixed(y)}, 0});
+  const SplitResult split = splitContour(outline);
+  EXPECT_NEAR(totalArea(split), 110 * 110 - 100 * 25, 1e-6);
+  EXPECT_EQ(split.notSplit, 0u);
+  expectNoPieceRunsOverItself(split);
+}
+
+TEST(ContourSplit, LoopsThatOnlyTouchAreKeptWhole) {
+  // Two squares meeting at the corner (10 10), drawn as one outline.
+  const SplitResult split = splitContour(
+      corners({{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 20}, {10, 20}, {10, 10}, {0, 10}}));
+  ASSERT_EQ(split.pieces.size(), 2u);
+  EXPECT_NEAR(area(split.pieces[0]), 100, 1e-9);
+  EXPECT_NEAR(area(split.pieces[1]), 100, 1e-9);
+}
+
+TEST(ContourSplit, CurvedHoleIsCutWithStraightStepsAndCounted) {
+  // A round hole of radius 2 about (5 5), two half turns clockwise.
+  std::vector<Vertex> outline =
+      corners({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}, {3, 5}, {7, 5}, {3, 5}, {0, 5}});
+  outline[6].curve = -180;
+  outline[7].curve = -180;
+  const SplitResult split = splitContour(outline);
+  EXPECT_EQ(split.approximations, 1u);
+  EXPECT_NEAR(totalArea(split), 100 - 4 * M_PI, 0.05);
+  expectNoPieceRunsOverItself(split);
+}
+
+}  // namespace
+}  // namespace plotvex::exact::script

@@ -1,0 +1,77 @@
+// Script numbers: five decimals at most, no trailing zeros, no "-0", mil for inch files.
+#include "exact/script_numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace plotvex::exact::script {
+namespace {
+
+struct NumberCase {
+  double value;
+  const char* text;
+};
+
+TEST(ScriptNumbers, RoundsToFiveDecimalsWithoutTrailingZeros) {
+  const NumberCase cases[] = {
+      {0, "0"},
+      {12.7, "12.7"},
+      {12.70000, "12.7"},
+      {100, "100"},
+      {-3.5, "-3.5"},
+      {0.1 + 0.2, "0.3"},
+      {1.23456789, "1.23457"},
+      {1.00001, "1.00001"},
+      {0.00001, "0.00001"},
+      {0.000006, "0.00001"},
+      {0.000004, "0"},
+      {-0.000004, "0"},  // not "-0"
+      {-0.000006, "-0.00001"},
+      {-0.5, "-0.5"},
+      {999.999996, "1000"},
+      {-999.999996, "-1000"},
+      {123456789.12345, "123456789.12345"},
+      {1e12, "1000000000"},  // held at a billion units
+      {-1e12, "-1000000000"},
+      {std::numeric_limits<double>::quiet_NaN(), "0"},
+      {std::numeric_limits<double>::infinity(), "1000000000"},
+  };
+  for (const NumberCase& c : cases) {
+    std::string text;
+    appendScriptNumber(text, c.value);
+    EXPECT_EQ(text, c.text) << "for " << c.value;
+  }
+}
+
+TEST(ScriptNumbers, FixedValuesNearZeroKeepTheirSign) {
+  const std::pair<Fixed, const char*> cases[] = {
+      {1, "0.00001"}, {-1, "-0.00001"}, {-100000, "-1"}, {99999, "0.99999"}, {-50, "-0.0005"}};
+  for (const auto& [value, expected] : cases) {
+    std::string text;
+    appendFixed(text, value);
+    EXPECT_EQ(text, expected);
+  }
+}
+
+TEST(ScriptNumbers, InchFilesAreWrittenInMil) {
+  const double perMm = scriptUnitsPerMillimetre(Unit::inch);
+  std::string text;
+  appendPoint(text, toFixedPoint({25.4, -0.0254}, perMm));
+  EXPECT_EQ(text, "(1000 -1)");
+  text.clear();
+  appendPoint(text, toFixedPoint({25.4, -0.0254}, scriptUnitsPerMillimetre(Unit::millimetre)));
+  EXPECT_EQ(text, "(25.4 -0.0254)");
+}
+
+TEST(ScriptNumbers, PointsEqualInTextAreEqualAsFixedPoints) {
+  const double perMm = scriptUnitsPerMillimetre(Unit::inch);
+  // 0.1 mm and 0.1 mm less 1e-9 mm both write "3.93701".
+  EXPECT_EQ(toFixedPoint({0.1, 0}, perMm), toFixedPoint({0.1 - 1e-9, 0}, perMm));
+  EXPECT_NE(toFixedPoint({0.1, 0}, perMm), toFixedPoint({0.1 + 1e-6, 0}, perMm));
+}
+
+}  // namespace
+}  // namespace plotvex::exact::script
