@@ -133,6 +133,10 @@ def check(rows, recorded_path, mode, tolerance=TOLERANCE, compared=True, clear=f
         plain = [float(r["iou"]) for r in rows if r["iou"] != EMPTY and r["file"] not in clear]
         print(f"median IoU {statistics.median(ious):.4f} over {len(ious)} files")
         print(f"files without clear shapes: {good_share(plain)}")
+        for r in rows:
+            if r["iou"] != EMPTY and r["file"] not in clear and float(r["iou"]) < GOOD_IOU:
+                beyond = f"{r['gerber_beyond_1px']} only in gerbv's, {r['script_beyond_1px']} only in the script's"
+                print(f"  below {GOOD_IOU}: {r['file']}: IoU {r['iou']}, beyond 1 px {beyond} picture")
     return failing == 0
 
 
