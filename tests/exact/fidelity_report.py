@@ -96,11 +96,12 @@ def read_recorded(path):
 
 
 def good_share(ious):
-    """'93 % of 166 at 0.98 or more'."""
+    """'149 of 166 (89.8 %) at 0.98 or more': one decimal, so that a share just
+    below a whole percentage is not read as reaching it."""
     if not ious:
         return "none compared"
     good = sum(1 for v in ious if v >= GOOD_IOU)
-    return f"{100 * good / len(ious):.0f} % of {len(ious)} at {GOOD_IOU} or more"
+    return f"{good} of {len(ious)} ({100 * good / len(ious):.1f} %) at {GOOD_IOU} or more"
 
 
 def check(rows, recorded_path, mode, tolerance=TOLERANCE, compared=True, clear=frozenset()):
@@ -166,7 +167,7 @@ def read_doc_table(path):
 
 def column_summary(cells, plain):
     """'median 0.9430 over 189 files compared; 118 converted to the end, median
-    0.9820; without clear shapes 91 % of 166 at 0.98 or more'; `plain` marks
+    0.9820; without clear shapes 149 of 166 (89.8 %) at 0.98 or more'; `plain` marks
     the cells of files without clear shapes."""
     values = [(c, p) for c, p in zip(cells, plain) if c != EMPTY and not c.startswith(EMPTY + " ")]
     if not values:
