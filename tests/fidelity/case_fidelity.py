@@ -10,6 +10,8 @@ keep, one setting a line:
     beyond 0        the most one-sided pixels farther than 1 px (both sides)
     dpi 2000        optional: the resolution (default 1000)
     layers 1,16     optional: the script layers compared (default all)
+    bbox x0,y0,x1,y1  optional: the window in mm, where the tool's coarse
+                    scan of the Gerber file would guess it wrong
 
 The Gerber file is the one file of in/; the script is the .SCR file of
 expected/ that is not PLVNOTES.SCR. Without gerbv or the fidelity tools
@@ -66,6 +68,8 @@ def main():
                    "--diff", str(pathlib.Path(scratch) / "diff.png")]
         if "layers" in floor:
             command += ["--layers", floor["layers"]]
+        if "bbox" in floor:
+            command += ["--bbox", floor["bbox"], "--bbox-unit", "mm"]
         run = subprocess.run(command, capture_output=True, text=True, timeout=120)
     if run.returncode != 0:
         print(run.stdout, run.stderr)
