@@ -10,6 +10,7 @@ keep, one setting a line:
     beyond 0        the most one-sided pixels farther than 1 px (both sides)
     dpi 2000        optional: the resolution (default 1000)
     layers 1,16     optional: the script layers compared (default all)
+    # why            a comment line
     bbox x0,y0,x1,y1  optional: the window in mm, where the tool's coarse
                     scan of the Gerber file would guess it wrong
 
@@ -28,6 +29,8 @@ import tempfile
 def read_floor(path):
     settings = {}
     for line in path.read_text().splitlines():
+        if line.startswith("#"):
+            continue
         words = line.split()
         if len(words) == 2:
             settings[words[0]] = words[1]
@@ -69,7 +72,7 @@ def main():
         if "layers" in floor:
             command += ["--layers", floor["layers"]]
         if "bbox" in floor:
-            command += ["--bbox", floor["bbox"], "--bbox-unit", "mm"]
+            command += ["--bbox=" + floor["bbox"], "--bbox-unit", "mm"]
         run = subprocess.run(command, capture_output=True, text=True, timeout=120)
     if run.returncode != 0:
         print(run.stdout, run.stderr)
