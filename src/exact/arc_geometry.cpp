@@ -1,6 +1,7 @@
 // Circular interpolation: the centre and sweep of a G02/G03 arc in single- or multi-quadrant mode.
 #include "exact/arc_geometry.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -43,6 +44,10 @@ double sweepAbout(Point start, Point end, Point centre, bool clockwise) {
   return sweep;
 }
 
+double allowedMismatch(double radius) {
+  return fitSlack + fitShare * radius;
+}
+
 Segment multiQuadrant(Point start, Point end, Point offset, bool clockwise) {
   const Point centre{start.x + offset.x, start.y + offset.y};
   double sweep = sweepAbout(start, end, centre, clockwise);
@@ -75,7 +80,7 @@ Segment singleQuadrant(Point start, Point end, Point offset, bool clockwise) {
   }
   // No quarter fits the ends: the writer meant the offsets with signs.
   const double radius = std::hypot(i, j);
-  if (!found || bestMismatch > fitSlack + fitShare * radius) {
+  if (!found || bestMismatch > allowedMismatch(radius)) {
     return multiQuadrant(start, end, offset, clockwise);
   }
   return best;
@@ -89,6 +94,12 @@ Segment arcSegment(Point start, Point end, Point offset, bool clockwise, Quadran
     return multiQuadrant(start, end, offset, clockwise);
   }
   return singleQuadrant(start, end, offset, clockwise);
+}
+
+bool centreFitsEnds(Point start, const Segment& arc) {
+  const double fromStart = distance(start, arc.centre);
+  const double fromEnd = distance(arc.to, arc.centre);
+  return std::fabs(fromStart - fromEnd) <= allowedMismatch(std::max(fromStart, fromEnd));
 }
 
 }  // namespace plotvex::exact

@@ -18,4 +18,9 @@ enum class QuadrantMode : std::uint8_t { unset, single, multi };
 // single-quadrant unless an offset carries a minus sign.
 Segment arcSegment(Point start, Point end, Point offset, bool clockwise, QuadrantMode mode);
 
+// Whether the arc's ends lie equally far from its centre, within the
+// rounding of the coordinates: "G75G03X8Y0.5" from (7,1.25) with I and J
+// left out has its centre on its start, and no circle passes that way.
+bool centreFitsEnds(Point start, const Segment& arc);
+
 }  // namespace plotvex::exact

@@ -94,6 +94,9 @@ void flushStroke(ReaderState& state) {
 
 void drawTo(ReaderState& state, Point to, Point offset, std::uint64_t line) {
   const Segment segment = segmentTo(state, to, offset);
+  if (state.interpolation != Interpolation::linear && !centreFitsEnds(state.current, segment)) {
+    warn(state, line, "arc whose ends are not equally far from its centre drawn anyway");
+  }
   if (state.region.open) {
     // "G36*X0Y0D02*X100Y0D01*...": the contour needs no aperture.
     if (!state.region.contourStarted) {

@@ -36,6 +36,8 @@ const std::map<std::string, std::pair<std::uint64_t, const char*>> notQuiteValid
     {"real/gerbonara/zuken-emulated/Gerber/Symbol-A.fph", {1, "no M02"}},
     {"real/gerbonara/zuken-emulated/Gerber/Symbol-B.fph", {1, "no M02"}},
     {"real/tracespace/gerbers/regions/region-with-lines.gbr", {1, "a region left open"}},
+    {"real/gerbv/doc/example-code/example2-input.gbx",
+     {2, "two arcs whose centres are not equally far from their ends"}},
     {"modern/simplefoc+Arduino-SimpleFOCShield/Gerber/Gerber_TopLayer.GTL",
      {1, "regions left open"}},
     {"modern/simplefoc+Arduino-SimpleFOCShield/Gerber/Gerber_BottomLayer.GBL",

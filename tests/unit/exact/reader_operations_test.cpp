@@ -154,6 +154,18 @@ TEST(ReaderOperations, ArcModeStaysUntilG01) {
   EXPECT_EQ(stroke.path.segments[2].sweepDegrees, 0);
 }
 
+// "G03X2000Y0D01*" from (1,0) with I and J left out puts the centre on the
+// start: no circle passes through both ends, and the file is wrong. Ends a
+// rounding apart from the circle are no fault.
+TEST(ReaderOperations, WarnsAboutAnArcWhoseEndsAreNotOnOneCircle) {
+  const Collected read = readGerber(
+      metric(apertures + "D10*\nX1000Y0D02*\nG75*\nG03X2000Y0D01*\nX1000Y1001I-1000D01*"));
+  EXPECT_EQ(read.warningText(),
+            "8: arc whose ends are not equally far from its centre drawn anyway\n");
+  ASSERT_EQ(read.objects.size(), 1u);
+  EXPECT_EQ(shapeOf<Stroke>(read.objects[0]).path.segments.size(), 2u);
+}
+
 TEST(ReaderOperations, FlashesGoToThePadLayerWithTheirLine) {
   const Collected read = readValid(metric(apertures + "D10*\nX1000Y2000D03*\nD11*\nX3000D03*"));
   ASSERT_EQ(read.objects.size(), 2u);

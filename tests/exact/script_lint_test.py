@@ -1,0 +1,118 @@
+#!/usr/bin/python3
+"""Checks the script lint on hand-written scripts, good and bad."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import script_lint  # noqa: E402
+
+# A script shaped like exact mode's: frame, polygon settings, wires with
+# curve angles over several lines, discs, rectangles, polygons, closing lines.
+GOOD = """\
+# G04 file attributes as comments; a # line may hold ; and WIRE
+LAYER 1;
+GRID MIL 1 OFF;
+CHANGE LAYER 1;
+CHANGE ORPHANS ON;
+CHANGE THERMALS OFF;
+CHANGE ISOLATE 0;
+CHANGE POUR SOLID;
+CHANGE RANK 1;
+WIRE 10 ROUND (0 0) -90 (10 10)
+ (20 10) 180.5
+ (30 10);
+CIRCLE 0 (5 5) (5 7.5);
+RECT R45 (0 0) (10 5);
+CHANGE WIDTH 0.3937;
+POLYGON (0 0) (100 0) 90 (100 100) (0 100) (0 0);
+POLYGON 0.39 (0 0) @50 (100 0)
+ (100 100);
+WIRE 515.74 (0 0) (1000 0);
+GRID MM;
+WIRE 13.1 (0 0) (1 0); WIRE 0 (0 0) (2 0);
+TEXT 'A;B' (0 0);
+RATSNEST;
+GRID LAST;
+"""
+
+
+def lint_rules(text):
+    return [f.rule for f in script_lint.lint_text(text)]
+
+
+class LintTest(unittest.TestCase):
+    def test_good_script_is_clean(self):
+        self.assertEqual(script_lint.lint_text(GOOD), [])
+
+    def test_each_fault_is_found_on_its_line(self):
+        # (what, script, [(line, rule), ...])
+        cases = [
+            ("command left open at the end", "GRID MM;\nWIRE 1 (0 0) (1 1)\n", [(2, "unclosed")]),
+            (
+                "continuation line begins with a command word",
+                "GRID MM;\nWIRE 1 (0 0)\n(1 1)\nCHANGE LAYER 16;\n",
+                [(4, "continuation")],
+            ),
+            ("shortened command word on a continuation line", "POLYGON 0.01 (0 0) (1 0) (1 1)\nWIR;\n", [(2, "continuation")]),
+            ("curve beyond +360", "GRID MM;\nWIRE 1 (0 0) 360.5 (1 1);\n", [(2, "curve")]),
+            ("curve beyond -360", "GRID MM;\nPOLYGON 0.01 (0 0)\n(1 0) -400 (1 1);\n", [(3, "curve")]),
+            ("wire above 13.1 mm", "GRID MM;\nWIRE 13.2 (0 0) (1 1);\n", [(2, "width")]),
+            ("wire above 13.1 mm in mil", "GRID MIL;\nWIRE 516 (0 0) (1 1);\n", [(2, "width")]),
+            ("inch before any GRID", "WIRE 0.6 (0 0) (1 1);\n", [(1, "width")]),
+            ("CHANGE WIDTH above the limit", "GRID MM;\nCHANGE WIDTH 20;\n", [(2, "width")]),
+            ("arc above the limit", "GRID MM;\nARC CW 14 (0 0) (2 0) (1 0);\n", [(2, "width")]),
+            ("polygon of width 0 given", "GRID MM;\nPOLYGON 0 (0 0) (1 0) (1 1);\n", [(2, "polygon-width")]),
+            (
+                "polygon taking width 0 from the disc before it",
+                "GRID MM;\nCIRCLE 0 (0 0) (0 1);\nPOLYGON (0 0) (1 0) (1 1);\n",
+                [(3, "polygon-width")],
+            ),
+            ("polygon of two corners", "GRID MM;\nPOLYGON 0.01 (0 0) (1 0);\n", [(2, "polygon-corners")]),
+            ("text outside any command", "GRID MM;\n(0 0) (1 1);\n", [(2, "unknown-command")]),
+            ("unknown command word", "GRID MM;\nWIRES 1 (0 0) (1 1);\n", [(2, "unknown-command")]),
+            ("point with one coordinate", "GRID MM;\nWIRE 1 (0 0) (1);\n", [(2, "point")]),
+        ]
+        for what, text, expected in cases:
+            with self.subTest(what):
+                found = [(f.line, f.rule) for f in script_lint.lint_text(text)]
+                self.assertEqual(found, expected)
+
+    def test_width_follows_the_last_grid_unit(self):
+        self.assertEqual(lint_rules("GRID MIL;\nGRID MM;\nWIRE 13 (0 0) (1 1);\n"), [])
+        self.assertEqual(lint_rules("GRID MM;\nGRID MIL;\nWIRE 13 (0 0) (1 1);\n"), [])
+        self.assertEqual(lint_rules("GRID MIL;\nGRID INCH;\nWIRE 13 (0 0) (1 1);\n"), ["width"])
+
+    def test_polygon_width_set_again_after_a_disc(self):
+        text = "GRID MM;\nCIRCLE 0 (0 0) (0 1);\nCHANGE WIDTH 0.01;\nPOLYGON (0 0) (1 0) (1 1);\n"
+        self.assertEqual(lint_rules(text), [])
+
+    def test_command_line_reports_and_fails(self):
+        with tempfile.TemporaryDirectory() as folder:
+            good = os.path.join(folder, "good one.scr")
+            bad = os.path.join(folder, "bad.scr")
+            with open(good, "w") as f:
+                f.write(GOOD)
+            with open(bad, "w") as f:
+                f.write("GRID MM;\n" + "WIRE 20 (0 0) (1 1);\n" * 5)
+            lint = [sys.executable, script_lint.__file__]
+            clean = subprocess.run(lint + [good], capture_output=True, text=True)
+            self.assertEqual((clean.returncode, clean.stdout), (0, ""))
+            faulty = subprocess.run(lint + ["--limit", "2", good, bad], capture_output=True, text=True)
+            self.assertEqual(faulty.returncode, 1)
+            self.assertEqual(
+                faulty.stdout.splitlines(),
+                [
+                    f"{bad}:2: width: WIRE width 20 is 20 mm, above 13.1 mm",
+                    f"{bad}:3: width: WIRE width 20 is 20 mm, above 13.1 mm",
+                    f"{bad}: width: 3 more",
+                ],
+            )
+
+
+if __name__ == "__main__":
+    unittest.main()
