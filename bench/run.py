@@ -7,6 +7,11 @@ wall time of 5 runs of `plotvex IN 1 16` (arguments mode, no prompts) and of
 memory of plotvex; then the peak memory of one run on a 1 GB file. When gerbv
 is installed it also times `gerbv -x rs274x -o OUT IN` on the 10 MB file.
 
+A second table sets exact mode (`plotvex --exact IN 1 16`) beside the default
+mode on the same files, runs of the two taking turns: the median time of each,
+exact mode's input MB/s and peak memory, and the ratio exact / default; the
+1 GB file is run in exact mode too.
+
     bench/run.py [--plotvex build/plotvex] [--work /tmp/plotvex-bench] [--quick]
 """
 import argparse
@@ -49,13 +54,13 @@ def timed(argv, cwd, stdout=subprocess.DEVNULL):
     return wall, peak, proc.returncode
 
 
-def run_plotvex(plotvex, path, work):
+def run_plotvex(plotvex, path, work, options=()):
     folder = os.path.join(work, 'run')
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     name = os.path.basename(path)
     os.symlink(path, os.path.join(folder, name))
-    wall, rss, status = timed([plotvex, name, '1', '16'], folder)
+    wall, rss, status = timed([plotvex] + list(options) + [name, '1', '16'], folder)
     if status != 0:
         sys.exit('plotvex ended with status %d on %s' % (status, path))
     return wall, rss
@@ -71,6 +76,25 @@ def run_cat(path, work):
 def median_of(runs, fn):
     results = [fn() for _ in range(runs)]
     return statistics.median(r[0] for r in results), max(r[1] for r in results)
+
+
+def exact_beside_default(plotvex, sizes, args):
+    """Exact mode and the default mode on the same files, their runs taking turns."""
+    print('%-18s %9s %9s %9s %8s %10s' % ('input', 'exact s', 'MB/s', 'default s', 'ratio', 'peak MiB'))
+    for size in sizes:
+        for units in ('in', 'mm'):
+            path = generate(args.work, size, units)
+            mb = os.path.getsize(path) / 1e6
+            exact, default = [], []
+            for _ in range(args.runs):
+                exact.append(run_plotvex(plotvex, path, args.work, ['--exact']))
+                default.append(run_plotvex(plotvex, path, args.work))
+            ex = statistics.median(r[0] for r in exact)
+            de = statistics.median(r[0] for r in default)
+            rss = max(r[1] for r in exact)
+            print('%-18s %9.3f %9.0f %9.3f %8.2f %10.2f' % (
+                os.path.basename(path), ex, mb / ex, de, ex / de, rss / 1024))
+            sys.stdout.flush()
 
 
 def main():
@@ -107,6 +131,14 @@ def main():
         path = generate(args.work, 1000, 'in')
         wall, rss = run_plotvex(plotvex, path, args.work)
         print('1 GB inch file: %.2f s, %.0f MB/s, peak %.2f MiB' % (
+            wall, os.path.getsize(path) / 1e6 / wall, rss / 1024))
+
+    print()
+    exact_beside_default(plotvex, sizes, args)
+    if not args.quick:
+        path = generate(args.work, 1000, 'in')
+        wall, rss = run_plotvex(plotvex, path, args.work, ['--exact'])
+        print('1 GB inch file in exact mode: %.2f s, %.0f MB/s, peak %.2f MiB' % (
             wall, os.path.getsize(path) / 1e6 / wall, rss / 1024))
     shutil.rmtree(os.path.join(args.work, 'run'), ignore_errors=True)
 
