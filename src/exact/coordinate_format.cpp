@@ -100,26 +100,35 @@ std::optional<CoordinateFormat> parseFormat(std::string_view text) {
 
 std::optional<double> coordinateValue(std::string_view digits, const AxisDigits& axis,
                                       ZeroOmission zeros) {
-  if (digits.find('.') != std::string_view::npos) return parseDecimal(digits);
+  const char* at = digits.data();
+  const char* const end = at + digits.size();
   bool negative = false;
-  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-    negative = digits.front() == '-';
-    digits.remove_prefix(1);
+  if (at != end && (*at == '+' || *at == '-')) {
+    negative = *at == '-';
+    ++at;
+  }
+  if (at == end) return std::nullopt;
+  // One pass gathers the digits; a decimal point, met anywhere, hands the
+  // whole text to the decimal reader. The sum may wrap past 18 digits,
+  // which are refused below before it is used.
+  const std::size_t count = static_cast<std::size_t>(end - at);
+  std::size_t leadingZeros = 0;
+  while (leadingZeros + 1 < count && at[leadingZeros] == '0') ++leadingZeros;
+  std::uint64_t whole = 0;
+  for (const char* p = at; p != end; ++p) {
+    if (!isDigit(*p)) {
+      if (std::string_view(p, static_cast<std::size_t>(end - p)).find('.') !=
+          std::string_view::npos) {
+        return parseDecimal(digits);
+      }
+      return std::nullopt;
+    }
+    whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
   }
   // Leading zeros say nothing of the value; dropping them keeps a long
   // "X0000000000000000000012" readable.
-  std::size_t count = digits.size();
-  if (count == 0) return std::nullopt;
-  while (digits.size() > 1 && digits.front() == '0' && zeros == ZeroOmission::leading) {
-    digits.remove_prefix(1);
-  }
-  if (zeros == ZeroOmission::leading) count = digits.size();
-  if (digits.size() > mostDigits) return std::nullopt;
-  std::uint64_t whole = 0;
-  for (const char c : digits) {
-    if (!isDigit(c)) return std::nullopt;
-    whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
-  }
+  const std::size_t significant = zeros == ZeroOmission::leading ? count - leadingZeros : count;
+  if (significant > mostDigits) return std::nullopt;
   double value = static_cast<double>(whole);
   if (zeros == ZeroOmission::leading) {
     // "0012" at 2.4 digits: 12 ten-thousandths.

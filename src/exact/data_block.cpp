@@ -17,14 +17,23 @@ constexpr std::size_t mostGCodes = 8;
 // Larger code numbers are broken fields; they are refused before they overflow.
 constexpr int largestCode = 1'000'000;
 
+// The X, Y, I and J words, in that order.
+enum Axis : std::uint8_t { kX, kY, kI, kJ, kAxes };
+
+// Filled for every block, so it is kept small and only partly cleared: the
+// G codes past gCount are never read.
 struct Words {
-  std::array<int, mostGCodes> gCodes{};
+  std::array<int, mostGCodes> gCodes;
   std::size_t gCount = 0;
   int dCode = -1;
   int mCode = -1;
-  std::optional<std::string_view> x, y, i, j;
+  // The digits of each coordinate word; a word that is not in the block has
+  // no text at all (a null data pointer), "X*" has empty digits.
+  std::array<std::string_view, kAxes> coordinates;
   std::string_view comment;  // the text after G04
   bool hasComment = false;
+
+  bool has(Axis axis) const { return coordinates[axis].data() != nullptr; }
 };
 
 // "G04" or "G4" just read, and no digit can follow: the rest is a comment.
@@ -60,9 +69,8 @@ std::string_view coordinateText(std::string_view text, std::size_t& at) {
   return text.substr(first, at - first);
 }
 
-// Splits the block into its words; empty with the reason for a word it does not know.
-std::optional<Words> splitWords(std::string_view text, std::string& problem) {
-  Words words;
+// Splits the block into its words; false with the reason for a word it does not know.
+bool splitWords(std::string_view text, Words& words, std::string_view& problem) {
   std::size_t at = 0;
   while (at < text.size()) {
     const char letter = upper(text[at]);
@@ -73,31 +81,28 @@ std::optional<Words> splitWords(std::string_view text, std::string& problem) {
     ++at;
     if (letter == 'X' || letter == 'Y' || letter == 'I' || letter == 'J') {
       const std::string_view digits = coordinateText(text, at);
-      (letter == 'X'   ? words.x
-       : letter == 'Y' ? words.y
-       : letter == 'I' ? words.i
-                       : words.j) = digits;
+      words.coordinates[letter == 'X' ? kX : letter == 'Y' ? kY : letter == 'I' ? kI : kJ] = digits;
       continue;
     }
     if (letter != 'G' && letter != 'D' && letter != 'M' && letter != 'N') {
       problem = "unknown word in block";
-      return std::nullopt;
+      return false;
     }
     const auto number = codeNumber(text, at);
     if (!number) {
       problem = "code without a number in block";
-      return std::nullopt;
+      return false;
     }
     if (letter == 'G' && *number == 4) {
       // "G04 Title: top copper*": the rest of the block is the comment.
       words.hasComment = true;
       words.comment = text.substr(at);
-      return words;
+      return true;
     }
     if (letter == 'G') {
       if (words.gCount == mostGCodes) {
         problem = "too many G codes in block";
-        return std::nullopt;
+        return false;
       }
       words.gCodes[words.gCount++] = *number;
     } else if (letter == 'D') {
@@ -107,7 +112,7 @@ std::optional<Words> splitWords(std::string_view text, std::string& problem) {
     }
     // "N10" is a sequence number of old punched-tape files; it says nothing.
   }
-  return words;
+  return true;
 }
 
 // "G04 #@! TF.FileFunction,Copper,L1,Top": a file attribute in comment
@@ -176,13 +181,6 @@ void runGCode(ReaderState& state, int code, std::string_view text, std::uint64_t
   }
 }
 
-std::optional<double> axisValue(ReaderState& state, std::optional<std::string_view> digits,
-                                const AxisDigits& axis) {
-  const auto value = coordinateValue(*digits, axis, state.format.zeros);
-  if (!value) return std::nullopt;
-  return *value * millimetresPerUnit(state);
-}
-
 // The point and offsets of the block, in millimetres; empty for a bad number.
 bool readPosition(ReaderState& state, const Words& words, Point& to, Point& offset,
                   std::uint64_t line) {
@@ -192,14 +190,14 @@ bool readPosition(ReaderState& state, const Words& words, Point& to, Point& offs
   }
   const bool incremental = state.format.incremental;
   to = incremental ? Point{} : state.current;
-  const std::array<std::pair<std::optional<std::string_view>, double*>, 4> fields{
-      {{words.x, &to.x}, {words.y, &to.y}, {words.i, &offset.x}, {words.j, &offset.y}}};
-  for (std::size_t k = 0; k < fields.size(); ++k) {
-    if (!fields[k].first) continue;
+  const std::array<double*, kAxes> fields{&to.x, &to.y, &offset.x, &offset.y};
+  const double millimetres = millimetresPerUnit(state);
+  for (std::size_t k = 0; k < kAxes; ++k) {
+    if (!words.has(static_cast<Axis>(k))) continue;
     const AxisDigits& axis = k % 2 == 0 ? state.format.x : state.format.y;
-    const auto value = axisValue(state, fields[k].first, axis);
+    const auto value = coordinateValue(words.coordinates[k], axis, state.format.zeros);
     if (!value) return false;
-    *fields[k].second = *value;
+    *fields[k] = *value * millimetres;
   }
   if (incremental) {
     to.x += state.current.x;
@@ -210,7 +208,7 @@ bool readPosition(ReaderState& state, const Words& words, Point& to, Point& offs
 
 void runOperation(ReaderState& state, const Words& words, std::string_view text,
                   std::uint64_t line) {
-  const bool hasCoordinates = words.x || words.y || words.i || words.j;
+  const bool hasCoordinates = words.has(kX) || words.has(kY) || words.has(kI) || words.has(kJ);
   int operation = words.dCode >= 1 && words.dCode <= 3 ? words.dCode : 0;
   // "X100Y200*" after a D01 draws again: the operation code is modal. Before
   // any operation ("G01X0Y0*" at the top of a file) the pen is up: a move.
@@ -239,7 +237,7 @@ void runDataBlock(ReaderState& state, std::string_view text, std::uint64_t line)
   // those of a comment stay.
   std::string compact;
   bool hasBlank = false;
-  for (const char c : text) hasBlank = hasBlank || isBlank(c);
+  for (const char c : text) hasBlank |= isBlank(c);
   if (hasBlank) {
     bool inComment = false;
     for (std::size_t at = 0; at < text.size(); ++at) {
@@ -249,33 +247,33 @@ void runDataBlock(ReaderState& state, std::string_view text, std::uint64_t line)
     }
     text = compact;
   }
-  std::string problem;
-  const auto words = splitWords(text, problem);
-  if (!words) {
-    warn(state, line, problem + " " + blockShown(text) + " skipped");
+  Words words;
+  std::string_view problem;
+  if (!splitWords(text, words, problem)) {
+    warn(state, line, std::string(problem) + " " + blockShown(text) + " skipped");
     return;
   }
   bool endsRegion = false;
-  for (std::size_t k = 0; k < words->gCount; ++k) {
-    runGCode(state, words->gCodes[k], text, line);
-    endsRegion = endsRegion || words->gCodes[k] == 37;
+  for (std::size_t k = 0; k < words.gCount; ++k) {
+    runGCode(state, words.gCodes[k], text, line);
+    endsRegion = endsRegion || words.gCodes[k] == 37;
   }
-  if (words->hasComment) readComment(state, words->comment);
-  if (words->dCode >= firstApertureCode) {
-    selectAperture(state, words->dCode);
-  } else if (words->dCode == 0 || words->dCode > 3) {
+  if (words.hasComment) readComment(state, words.comment);
+  if (words.dCode >= firstApertureCode) {
+    selectAperture(state, words.dCode);
+  } else if (words.dCode == 0 || words.dCode > 3) {
     warn(state, line,
-         "unknown code D" + std::to_string(words->dCode) + " in block " + blockShown(text) +
+         "unknown code D" + std::to_string(words.dCode) + " in block " + blockShown(text) +
              " skipped");
   }
-  runOperation(state, *words, text, line);
+  runOperation(state, words, text, line);
   if (endsRegion) endRegion(state, line);
-  if (words->mCode == 2 || words->mCode == 30) {
+  if (words.mCode == 2 || words.mCode == 30) {
     state.ended = true;
-  } else if (words->mCode >= 0 && words->mCode != 0 && words->mCode != 1) {
+  } else if (words.mCode >= 0 && words.mCode != 0 && words.mCode != 1) {
     // M00 and M01, the program and optional stops of old plotters, stop nothing here.
     warn(state, line,
-         "unknown code M" + std::to_string(words->mCode) + " in block " + blockShown(text) +
+         "unknown code M" + std::to_string(words.mCode) + " in block " + blockShown(text) +
              " skipped");
   }
 }
