@@ -12,9 +12,15 @@ namespace {
 
 // Points on one line of a long WIRE or POLYGON command.
 constexpr std::size_t kPointsPerLine = 4;
+// Room for a command word with its blank, or the ";" and line end.
+constexpr std::size_t kWordRoom = 16;
 
 bool isCurved(const Vertex& v) {
   return toFixed(v.curve) != 0;
+}
+
+char* put(char* at, std::string_view text) {
+  return std::copy(text.begin(), text.end(), at);
 }
 
 // The points of a WIRE or POLYGON, each after the curve of the edge that
@@ -23,13 +29,18 @@ bool isCurved(const Vertex& v) {
 void appendPoints(std::string& out, const std::vector<Vertex>& points, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     const Vertex& v = points[i % points.size()];
-    if (i > 0 && i % kPointsPerLine == 0) out.append(kLineEnd);
-    out.push_back(' ');
-    if (i > 0 && isCurved(v)) {
-      appendScriptNumber(out, v.curve);
-      out.push_back(' ');
+    char text[kWordRoom + kLongestFixedText + kLongestPointText];
+    char* at = text;
+    if (i > 0 && i % kPointsPerLine == 0) at = put(at, kLineEnd);
+    *at++ = ' ';
+    if (i > 0) {
+      if (const Fixed curve = toFixed(v.curve); curve != 0) {
+        at = writeFixed(at, curve);
+        *at++ = ' ';
+      }
     }
-    appendPoint(out, v.at);
+    at = writePoint(at, v.at);
+    out.append(text, at);
   }
 }
 
@@ -39,33 +50,42 @@ bool before(FixedPoint a, FixedPoint b) {
 
 }  // namespace
 
+// Each command is put together in one piece of text and then appended whole.
 void appendCircle(std::string& out, double width, FixedPoint centre, FixedPoint rim) {
-  out.append("CIRCLE ");
-  appendScriptNumber(out, width);
-  out.push_back(' ');
-  appendPoint(out, centre);
-  out.push_back(' ');
-  appendPoint(out, rim);
-  out.append(";").append(kLineEnd);
+  char text[3 * kWordRoom + kLongestFixedText + 2 * kLongestPointText];
+  char* at = put(text, "CIRCLE ");
+  at = writeFixed(at, toFixed(width));
+  *at++ = ' ';
+  at = writePoint(at, centre);
+  *at++ = ' ';
+  at = writePoint(at, rim);
+  at = put(at, ";");
+  at = put(at, kLineEnd);
+  out.append(text, at);
 }
 
 void appendRect(std::string& out, double rotationDegrees, FixedPoint a, FixedPoint b) {
-  out.append("RECT ");
-  if (toFixed(rotationDegrees) != 0) {
-    out.push_back('R');
-    appendScriptNumber(out, rotationDegrees);
-    out.push_back(' ');
+  char text[3 * kWordRoom + kLongestFixedText + 2 * kLongestPointText];
+  char* at = put(text, "RECT ");
+  if (const Fixed rotation = toFixed(rotationDegrees); rotation != 0) {
+    *at++ = 'R';
+    at = writeFixed(at, rotation);
+    *at++ = ' ';
   }
-  appendPoint(out, a);
-  out.push_back(' ');
-  appendPoint(out, b);
-  out.append(";").append(kLineEnd);
+  at = writePoint(at, a);
+  *at++ = ' ';
+  at = writePoint(at, b);
+  at = put(at, ";");
+  at = put(at, kLineEnd);
+  out.append(text, at);
 }
 
 void appendWire(std::string& out, double width, const std::vector<Vertex>& points) {
-  out.append("WIRE ");
-  appendScriptNumber(out, width);
-  out.append(" ROUND");
+  char text[2 * kWordRoom + kLongestFixedText];
+  char* at = put(text, "WIRE ");
+  at = writeFixed(at, toFixed(width));
+  at = put(at, " ROUND");
+  out.append(text, at);
   appendPoints(out, points, points.size());
   out.append(";").append(kLineEnd);
 }

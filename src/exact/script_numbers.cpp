@@ -15,6 +15,16 @@ constexpr double kLargestValue = 1e9;
 constexpr Fixed kStepsPerUnit = 100000;
 constexpr int kDecimals = 5;
 
+// Half away from zero, as llround does, for values well inside the 53 bits
+// of a double: the part cut off by the truncation is exact.
+Fixed roundedHalfAway(double value) {
+  const auto truncated = static_cast<Fixed>(value);
+  const double rest = value - static_cast<double>(truncated);
+  if (rest >= 0.5) return truncated + 1;
+  if (rest <= -0.5) return truncated - 1;
+  return truncated;
+}
+
 }  // namespace
 
 double scriptUnitsPerMillimetre(Unit unit) {
@@ -25,29 +35,34 @@ Fixed toFixed(double scriptValue) {
   if (std::isnan(scriptValue)) return 0;
   if (scriptValue > kLargestValue) scriptValue = kLargestValue;
   if (scriptValue < -kLargestValue) scriptValue = -kLargestValue;
-  return static_cast<Fixed>(std::llround(scriptValue * kFixedSteps));
+  return roundedHalfAway(scriptValue * kFixedSteps);
 }
 
-void appendFixed(std::string& out, Fixed value) {
-  if (value < 0) out.push_back('-');
+char* writeFixed(char* at, Fixed value) {
+  if (value < 0) *at++ = '-';
   const std::uint64_t magnitude =
       value < 0 ? static_cast<std::uint64_t>(-(value + 1)) + 1 : static_cast<std::uint64_t>(value);
   const std::uint64_t whole = magnitude / kStepsPerUnit;
-  std::uint64_t fraction = magnitude % kStepsPerUnit;
-  char digits[24];
-  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, whole);
-  out.append(digits, end);
-  if (fraction == 0) return;
-  // 70000 -> ".7": the five places, then the trailing zeros dropped.
-  char places[kDecimals];
-  for (int k = kDecimals - 1; k >= 0; --k) {
-    places[k] = static_cast<char>('0' + fraction % 10);
+  auto fraction = static_cast<unsigned>(magnitude % kStepsPerUnit);
+  at = std::to_chars(at, at + kLongestFixedText, whole).ptr;
+  if (fraction == 0) return at;
+  // 70000 -> ".7": the trailing zeros dropped, then the places left.
+  int used = kDecimals;
+  while (fraction % 10 == 0) {
+    fraction /= 10;
+    --used;
+  }
+  *at = '.';
+  for (int k = used; k >= 1; --k) {
+    at[k] = static_cast<char>('0' + fraction % 10);
     fraction /= 10;
   }
-  int used = kDecimals;
-  while (places[used - 1] == '0') --used;
-  out.push_back('.');
-  out.append(places, static_cast<std::size_t>(used));
+  return at + used + 1;
+}
+
+void appendFixed(std::string& out, Fixed value) {
+  char text[kLongestFixedText];
+  out.append(text, writeFixed(text, value));
 }
 
 void appendScriptNumber(std::string& out, double scriptValue) {
@@ -58,12 +73,18 @@ FixedPoint toFixedPoint(Point mm, double unitsPerMillimetre) {
   return {toFixed(mm.x * unitsPerMillimetre), toFixed(mm.y * unitsPerMillimetre)};
 }
 
+char* writePoint(char* at, FixedPoint p) {
+  *at++ = '(';
+  at = writeFixed(at, p.x);
+  *at++ = ' ';
+  at = writeFixed(at, p.y);
+  *at++ = ')';
+  return at;
+}
+
 void appendPoint(std::string& out, FixedPoint p) {
-  out.push_back('(');
-  appendFixed(out, p.x);
-  out.push_back(' ');
-  appendFixed(out, p.y);
-  out.push_back(')');
+  char text[kLongestPointText];
+  out.append(text, writePoint(text, p));
 }
 
 }  // namespace plotvex::exact::script

@@ -1,6 +1,7 @@
 // Lengths and angles as exact-mode script text: script units, five decimals at most.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,8 +23,14 @@ double scriptUnitsPerMillimetre(Unit unit);
 // billion units are held at that bound so that the text stays a number.
 Fixed toFixed(double scriptValue);
 
+// The longest text of a fixed value: a sign, 19 digits and the point.
+inline constexpr std::size_t kLongestFixedText = 21;
+
 // 1270000 -> "12.7", -50 -> "-0.0005", 0 -> "0", -1 -> "-0.00001".
 void appendFixed(std::string& out, Fixed value);
+// The same text written at `at`, which has room for kLongestFixedText
+// bytes; returns the end of what it wrote.
+char* writeFixed(char* at, Fixed value);
 
 // toFixed then appendFixed; "-0" never appears: -0.000001 is "0".
 void appendScriptNumber(std::string& out, double scriptValue);
@@ -44,5 +51,8 @@ inline Point toScriptPoint(FixedPoint p) {
 
 // "(12.7 -3)"
 void appendPoint(std::string& out, FixedPoint p);
+inline constexpr std::size_t kLongestPointText = 2 * kLongestFixedText + 3;
+// The same text written at `at`, which has room for kLongestPointText bytes.
+char* writePoint(char* at, FixedPoint p);
 
 }  // namespace plotvex::exact::script
