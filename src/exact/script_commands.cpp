@@ -14,6 +14,8 @@ namespace {
 constexpr std::size_t kPointsPerLine = 4;
 // Room for a command word with its blank, or the ";" and line end.
 constexpr std::size_t kWordRoom = 16;
+// Room for one point of a WIRE or POLYGON: a line end, a blank, a curve and the point.
+constexpr std::size_t kVertexRoom = kWordRoom + kLongestFixedText + kLongestPointText;
 
 bool isCurved(const Vertex& v) {
   return toFixed(v.curve) != 0;
@@ -23,14 +25,26 @@ char* put(char* at, std::string_view text) {
   return std::copy(text.begin(), text.end(), at);
 }
 
+// A command is written in place at the end of the text: room for its
+// longest form is made once, and the text is cut back to what it took.
+char* roomFor(std::string& out, std::size_t length) {
+  const std::size_t size = out.size();
+  out.resize(size + length);
+  return out.data() + size;
+}
+
+void endCommand(std::string& out, char* at) {
+  at = put(at, ";");
+  at = put(at, kLineEnd);
+  out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
 // The points of a WIRE or POLYGON, each after the curve of the edge that
 // arrives at it. The lines after the first begin with a blank and then a
 // number or a point, so that none reads as a command.
-void appendPoints(std::string& out, const std::vector<Vertex>& points, std::size_t count) {
+char* writePoints(char* at, const std::vector<Vertex>& points, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     const Vertex& v = points[i % points.size()];
-    char text[kWordRoom + kLongestFixedText + kLongestPointText];
-    char* at = text;
     if (i > 0 && i % kPointsPerLine == 0) at = put(at, kLineEnd);
     *at++ = ' ';
     if (i > 0) {
@@ -40,8 +54,8 @@ void appendPoints(std::string& out, const std::vector<Vertex>& points, std::size
       }
     }
     at = writePoint(at, v.at);
-    out.append(text, at);
   }
+  return at;
 }
 
 bool before(FixedPoint a, FixedPoint b) {
@@ -50,23 +64,20 @@ bool before(FixedPoint a, FixedPoint b) {
 
 }  // namespace
 
-// Each command is put together in one piece of text and then appended whole.
 void appendCircle(std::string& out, double width, FixedPoint centre, FixedPoint rim) {
-  char text[3 * kWordRoom + kLongestFixedText + 2 * kLongestPointText];
-  char* at = put(text, "CIRCLE ");
+  char* at = roomFor(out, 3 * kWordRoom + kLongestFixedText + 2 * kLongestPointText);
+  at = put(at, "CIRCLE ");
   at = writeFixed(at, toFixed(width));
   *at++ = ' ';
   at = writePoint(at, centre);
   *at++ = ' ';
   at = writePoint(at, rim);
-  at = put(at, ";");
-  at = put(at, kLineEnd);
-  out.append(text, at);
+  endCommand(out, at);
 }
 
 void appendRect(std::string& out, double rotationDegrees, FixedPoint a, FixedPoint b) {
-  char text[3 * kWordRoom + kLongestFixedText + 2 * kLongestPointText];
-  char* at = put(text, "RECT ");
+  char* at = roomFor(out, 3 * kWordRoom + kLongestFixedText + 2 * kLongestPointText);
+  at = put(at, "RECT ");
   if (const Fixed rotation = toFixed(rotationDegrees); rotation != 0) {
     *at++ = 'R';
     at = writeFixed(at, rotation);
@@ -75,28 +86,27 @@ void appendRect(std::string& out, double rotationDegrees, FixedPoint a, FixedPoi
   at = writePoint(at, a);
   *at++ = ' ';
   at = writePoint(at, b);
-  at = put(at, ";");
-  at = put(at, kLineEnd);
-  out.append(text, at);
+  endCommand(out, at);
 }
 
 void appendWire(std::string& out, double width, const std::vector<Vertex>& points) {
-  char text[2 * kWordRoom + kLongestFixedText];
-  char* at = put(text, "WIRE ");
+  char* at = roomFor(out, 3 * kWordRoom + kLongestFixedText + points.size() * kVertexRoom);
+  at = put(at, "WIRE ");
   at = writeFixed(at, toFixed(width));
   at = put(at, " ROUND");
-  out.append(text, at);
-  appendPoints(out, points, points.size());
-  out.append(";").append(kLineEnd);
+  at = writePoints(at, points, points.size());
+  endCommand(out, at);
 }
 
 // The editor closes the outline back to the first corner; a curved closing
 // edge is written out to the first corner again, with its curve.
 void appendPolygon(std::string& out, double width, const std::vector<Vertex>& corners) {
-  out.append("POLYGON ");
-  appendScriptNumber(out, width);
-  appendPoints(out, corners, isCurved(corners.front()) ? corners.size() + 1 : corners.size());
-  out.append(";").append(kLineEnd);
+  const std::size_t count = isCurved(corners.front()) ? corners.size() + 1 : corners.size();
+  char* at = roomFor(out, 2 * kWordRoom + kLongestFixedText + count * kVertexRoom);
+  at = put(at, "POLYGON ");
+  at = writeFixed(at, toFixed(width));
+  at = writePoints(at, corners, count);
+  endCommand(out, at);
 }
 
 void splitCurvedEdgesOfTwoCorners(std::vector<Vertex>& corners) {

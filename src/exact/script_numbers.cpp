@@ -1,6 +1,7 @@
 // Lengths and angles as exact-mode script text: script units, five decimals at most.
 #include "exact/script_numbers.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -13,7 +14,6 @@ constexpr double kMillimetresPerMil = 0.0254;
 // still far inside the 64-bit range once multiplied by the fixed steps.
 constexpr double kLargestValue = 1e9;
 constexpr Fixed kStepsPerUnit = 100000;
-constexpr int kDecimals = 5;
 
 // Half away from zero, as llround does, for values well inside the 53 bits
 // of a double: the part cut off by the truncation is exact.
@@ -38,26 +38,69 @@ Fixed toFixed(double scriptValue) {
   return roundedHalfAway(scriptValue * kFixedSteps);
 }
 
+namespace {
+
+// "00" to "99": two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int n = 0; n < 100; ++n) {
+    pairs[static_cast<std::size_t>(2 * n)] = static_cast<char>('0' + n / 10);
+    pairs[static_cast<std::size_t>(2 * n + 1)] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+char* writePair(char* at, unsigned n) {
+  at[0] = kDigitPairs[2 * n];
+  at[1] = kDigitPairs[2 * n + 1];
+  return at + 2;
+}
+
+// The whole units: most are below ten thousand, a few digits written
+// straight; larger ones go through to_chars.
+char* writeWhole(char* at, std::uint64_t whole) {
+  constexpr std::uint64_t kPair = 100;
+  if (whole < 10) {
+    *at = static_cast<char>('0' + whole);
+    return at + 1;
+  }
+  if (whole < kPair) return writePair(at, static_cast<unsigned>(whole));
+  if (whole < 10 * kPair) {
+    *at = static_cast<char>('0' + whole / kPair);
+    return writePair(at + 1, static_cast<unsigned>(whole % kPair));
+  }
+  if (whole < kPair * kPair) {
+    at = writePair(at, static_cast<unsigned>(whole / kPair));
+    return writePair(at, static_cast<unsigned>(whole % kPair));
+  }
+  return std::to_chars(at, at + kLongestFixedText, whole).ptr;
+}
+
+// The places of a fraction of 1 to 99999 steps, without the trailing zeros:
+// 70000 -> "7", 12340 -> "1234", 5 -> "00005".
+char* writePlaces(char* at, unsigned fraction) {
+  at = writePair(at, fraction / 1000);
+  at = writePair(at, fraction / 10 % 100);
+  *at = static_cast<char>('0' + fraction % 10);
+  if (fraction % 10 != 0) return at + 1;
+  if (fraction % 100 != 0) return at;
+  if (fraction % 1000 != 0) return at - 1;
+  if (fraction % 10000 != 0) return at - 2;
+  return at - 3;
+}
+
+}  // namespace
+
 char* writeFixed(char* at, Fixed value) {
   if (value < 0) *at++ = '-';
   const std::uint64_t magnitude =
       value < 0 ? static_cast<std::uint64_t>(-(value + 1)) + 1 : static_cast<std::uint64_t>(value);
   const std::uint64_t whole = magnitude / kStepsPerUnit;
-  auto fraction = static_cast<unsigned>(magnitude % kStepsPerUnit);
-  at = std::to_chars(at, at + kLongestFixedText, whole).ptr;
+  const auto fraction = static_cast<unsigned>(magnitude % kStepsPerUnit);
+  at = writeWhole(at, whole);
   if (fraction == 0) return at;
-  // 70000 -> ".7": the trailing zeros dropped, then the places left.
-  int used = kDecimals;
-  while (fraction % 10 == 0) {
-    fraction /= 10;
-    --used;
-  }
   *at = '.';
-  for (int k = used; k >= 1; --k) {
-    at[k] = static_cast<char>('0' + fraction % 10);
-    fraction /= 10;
-  }
-  return at + used + 1;
+  return writePlaces(at + 1, fraction);
 }
 
 void appendFixed(std::string& out, Fixed value) {

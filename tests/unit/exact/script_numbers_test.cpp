@@ -85,6 +85,40 @@ TEST(ScriptNumbers, FixedStepRoundsAsLlroundDoes) {
   }
 }
 
+// The text of a fixed value worked out the plain way: the whole units, the
+// five places, then the trailing zeros and a bare point dropped.
+std::string plainFixedText(Fixed value) {
+  const std::uint64_t magnitude =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  std::string places = std::to_string(magnitude % 100000);
+  places.insert(0, 5 - places.size(), '0');
+  std::string text = (value < 0 ? "-" : "") + std::to_string(magnitude / 100000) + "." + places;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+TEST(ScriptNumbers, FixedTextMatchesThePlainWayForEveryLength) {
+  std::vector<Fixed> values;
+  for (Fixed v = -300000; v <= 300000; ++v) values.push_back(v);
+  Fixed power = 1;
+  for (int digits = 0; digits < 19; ++digits, power *= 10) {
+    for (const Fixed near : {power - 1, power, power + 1, 5 * power, 99999 * (power / 10 + 1)}) {
+      values.push_back(near);
+      values.push_back(-near);
+    }
+  }
+  values.push_back(std::numeric_limits<Fixed>::max());
+  values.push_back(std::numeric_limits<Fixed>::min());
+  std::mt19937_64 random(11);
+  for (int k = 0; k < 100000; ++k) values.push_back(static_cast<Fixed>(random() >> (k % 50)));
+  for (const Fixed v : values) {
+    std::string text;
+    appendFixed(text, v);
+    ASSERT_EQ(text, plainFixedText(v)) << "for " << v;
+  }
+}
+
 TEST(ScriptNumbers, InchFilesAreWrittenInMil) {
   const double perMm = scriptUnitsPerMillimetre(Unit::inch);
   std::string text;
