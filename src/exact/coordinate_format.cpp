@@ -98,44 +98,21 @@ std::optional<CoordinateFormat> parseFormat(std::string_view text) {
   return format;
 }
 
-std::optional<double> coordinateValue(std::string_view digits, const AxisDigits& axis,
+std::optional<double> coordinateValue(const CoordinateDigits& digits, const AxisDigits& axis,
                                       ZeroOmission zeros) {
-  const char* at = digits.data();
-  const char* const end = at + digits.size();
-  bool negative = false;
-  if (at != end && (*at == '+' || *at == '-')) {
-    negative = *at == '-';
-    ++at;
-  }
-  if (at == end) return std::nullopt;
-  // One pass gathers the digits; a decimal point, met anywhere, hands the
-  // whole text to the decimal reader. The sum may wrap past 18 digits,
-  // which are refused below before it is used.
-  const std::size_t count = static_cast<std::size_t>(end - at);
-  std::size_t leadingZeros = 0;
-  while (leadingZeros + 1 < count && at[leadingZeros] == '0') ++leadingZeros;
-  std::uint64_t whole = 0;
-  for (const char* p = at; p != end; ++p) {
-    if (!isDigit(*p)) {
-      if (std::string_view(p, static_cast<std::size_t>(end - p)).find('.') !=
-          std::string_view::npos) {
-        return parseDecimal(digits);
-      }
-      return std::nullopt;
-    }
-    whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
-  }
+  if (digits.count == 0) return std::nullopt;
   // Leading zeros say nothing of the value; dropping them keeps a long
   // "X0000000000000000000012" readable.
-  const std::size_t significant = zeros == ZeroOmission::leading ? count - leadingZeros : count;
+  const std::size_t significant =
+      zeros == ZeroOmission::leading ? digits.count - digits.leadingZeros : digits.count;
   if (significant > mostDigits) return std::nullopt;
-  double value = static_cast<double>(whole);
+  double value = static_cast<double>(digits.whole);
   if (zeros == ZeroOmission::leading) {
     // "0012" at 2.4 digits: 12 ten-thousandths.
     value /= powersOfTen[static_cast<std::size_t>(axis.decimal)];
   } else {
     // "0012" at 2.4 digits with trailing zeros left out is "001200": 12.
-    const int shift = axis.integer - static_cast<int>(count);
+    const int shift = axis.integer - static_cast<int>(digits.count);
     if (shift >= 0) {
       value *= powersOfTen[static_cast<std::size_t>(shift)];
     } else {
@@ -143,7 +120,28 @@ std::optional<double> coordinateValue(std::string_view digits, const AxisDigits&
     }
   }
   if (value > largestValue) return std::nullopt;
-  return negative ? -value : value;
+  return digits.negative ? -value : value;
+}
+
+std::optional<double> coordinateValue(std::string_view text, const AxisDigits& axis,
+                                      ZeroOmission zeros) {
+  if (text.find('.') != std::string_view::npos) return parseDecimal(text);
+  CoordinateDigits digits;
+  std::size_t at = 0;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    digits.negative = text.front() == '-';
+    ++at;
+  }
+  bool significant = false;
+  for (; at < text.size(); ++at) {
+    if (!isDigit(text[at])) return std::nullopt;
+    significant = significant || text[at] != '0';
+    if (!significant) ++digits.leadingZeros;
+    digits.whole = digits.whole * 10 + static_cast<std::uint64_t>(text[at] - '0');
+    ++digits.count;
+  }
+  if (digits.count != 0 && digits.leadingZeros == digits.count) --digits.leadingZeros;
+  return coordinateValue(digits, axis, zeros);
 }
 
 std::optional<double> parseDecimal(std::string_view text) {

@@ -1,6 +1,8 @@
 // The coordinate format: %FS zero omission, notation and digit counts; units; numbers in blocks.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -26,6 +28,20 @@ struct CoordinateFormat {
 // Reads the text after "FS": "LAX24Y35", "TIX23Y23", "LAN2X34Y34D2M2";
 // empty when it is no format.
 std::optional<CoordinateFormat> parseFormat(std::string_view text);
+
+// The digits of one coordinate as a block writes them, gathered as they are
+// read: "-0012" is negative, 4 digits of which 2 are leading zeros, 12.
+struct CoordinateDigits {
+  std::uint64_t whole = 0;  // wraps past 19 digits; more than 18 are refused before it is used
+  std::size_t count = 0;
+  // The zeros before the first other digit; the last digit is never one ("000" has 2).
+  std::size_t leadingZeros = 0;
+  bool negative = false;
+};
+
+// The value of gathered digits without a decimal point, as below.
+std::optional<double> coordinateValue(const CoordinateDigits& digits, const AxisDigits& axis,
+                                      ZeroOmission zeros);
 
 // The value of the digits of one coordinate in the file's units: "-0012"
 // with 2.4 digits is -0.0012 when leading zeros are omitted and -12 when

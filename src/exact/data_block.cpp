@@ -20,6 +20,14 @@ constexpr int largestCode = 1'000'000;
 // The X, Y, I and J words, in that order.
 enum Axis : std::uint8_t { kX, kY, kI, kJ, kAxes };
 
+// "X-0012", "X1.25": the text of a coordinate word and its digits, gathered
+// as they are read; a decimal point makes the text the number as written.
+struct CoordinateWord {
+  std::string_view text;  // null data: no such word in the block
+  CoordinateDigits digits;
+  bool decimalPoint = false;
+};
+
 // Filled for every block, so it is kept small and only partly cleared: the
 // G codes past gCount are never read.
 struct Words {
@@ -27,13 +35,12 @@ struct Words {
   std::size_t gCount = 0;
   int dCode = -1;
   int mCode = -1;
-  // The digits of each coordinate word; a word that is not in the block has
-  // no text at all (a null data pointer), "X*" has empty digits.
-  std::array<std::string_view, kAxes> coordinates;
+  // A word that is not in the block has no text at all, "X*" an empty one.
+  std::array<CoordinateWord, kAxes> coordinates;
   std::string_view comment;  // the text after G04
   bool hasComment = false;
 
-  bool has(Axis axis) const { return coordinates[axis].data() != nullptr; }
+  bool has(Axis axis) const { return coordinates[axis].text.data() != nullptr; }
 };
 
 // "G04" or "G4" just read, and no digit can follow: the rest is a comment.
@@ -62,47 +69,75 @@ std::optional<int> codeNumber(std::string_view text, std::size_t& at) {
 }
 
 // The signed digits after X, Y, I or J: "-0012", "+5", "1.25".
-std::string_view coordinateText(std::string_view text, std::size_t& at) {
+void readCoordinate(std::string_view text, std::size_t& at, CoordinateWord& word) {
   const std::size_t first = at;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-  while (at < text.size() && (isDigit(text[at]) || text[at] == '.')) ++at;
-  return text.substr(first, at - first);
+  CoordinateDigits& digits = word.digits;
+  digits = CoordinateDigits{};
+  word.decimalPoint = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+    digits.negative = text[at] == '-';
+    ++at;
+  }
+  bool significant = false;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (isDigit(c)) {
+      significant = significant || c != '0';
+      if (!significant) ++digits.leadingZeros;
+      digits.whole = digits.whole * 10 + static_cast<std::uint64_t>(c - '0');
+      ++digits.count;
+    } else if (c == '.') {
+      word.decimalPoint = true;
+    } else {
+      break;
+    }
+  }
+  if (digits.count != 0 && digits.leadingZeros == digits.count) --digits.leadingZeros;
+  word.text = text.substr(first, at - first);
 }
 
-// Splits the block into its words; false with the reason for a word it does not know.
-bool splitWords(std::string_view text, Words& words, std::string_view& problem) {
+// How the split of a block ended: its words read, a word it does not know,
+// or a blank met while blanks are not skipped.
+enum class Split : std::uint8_t { words, problem, blank };
+
+// Splits the block into its words; a problem comes with its reason.
+Split splitWords(std::string_view text, bool skipBlanks, Words& words, std::string_view& problem) {
   std::size_t at = 0;
   while (at < text.size()) {
     const char letter = upper(text[at]);
     if (isBlank(text[at])) {
+      if (!skipBlanks) return Split::blank;
       ++at;
       continue;
     }
     ++at;
     if (letter == 'X' || letter == 'Y' || letter == 'I' || letter == 'J') {
-      const std::string_view digits = coordinateText(text, at);
-      words.coordinates[letter == 'X' ? kX : letter == 'Y' ? kY : letter == 'I' ? kI : kJ] = digits;
+      readCoordinate(text, at,
+                     words.coordinates[letter == 'X'   ? kX
+                                       : letter == 'Y' ? kY
+                                       : letter == 'I' ? kI
+                                                       : kJ]);
       continue;
     }
     if (letter != 'G' && letter != 'D' && letter != 'M' && letter != 'N') {
       problem = "unknown word in block";
-      return false;
+      return Split::problem;
     }
     const auto number = codeNumber(text, at);
     if (!number) {
       problem = "code without a number in block";
-      return false;
+      return Split::problem;
     }
     if (letter == 'G' && *number == 4) {
       // "G04 Title: top copper*": the rest of the block is the comment.
       words.hasComment = true;
       words.comment = text.substr(at);
-      return true;
+      return Split::words;
     }
     if (letter == 'G') {
       if (words.gCount == mostGCodes) {
         problem = "too many G codes in block";
-        return false;
+        return Split::problem;
       }
       words.gCodes[words.gCount++] = *number;
     } else if (letter == 'D') {
@@ -112,7 +147,27 @@ bool splitWords(std::string_view text, Words& words, std::string_view& problem) 
     }
     // "N10" is a sequence number of old punched-tape files; it says nothing.
   }
-  return true;
+  return Split::words;
+}
+
+bool hasBlank(std::string_view text) {
+  for (const char c : text) {
+    if (isBlank(c)) return true;
+  }
+  return false;
+}
+
+// "X 1000 Y 2000 D03" is "X1000Y2000D03": blanks between and inside words
+// say nothing, but those of a comment stay.
+std::string compacted(std::string_view text) {
+  std::string compact;
+  bool inComment = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!inComment && isBlank(text[at])) continue;
+    compact.push_back(text[at]);
+    inComment = inComment || isCommentStart(compact);
+  }
+  return compact;
 }
 
 // "G04 #@! TF.FileFunction,Copper,L1,Top": a file attribute in comment
@@ -195,7 +250,9 @@ bool readPosition(ReaderState& state, const Words& words, Point& to, Point& offs
   for (std::size_t k = 0; k < kAxes; ++k) {
     if (!words.has(static_cast<Axis>(k))) continue;
     const AxisDigits& axis = k % 2 == 0 ? state.format.x : state.format.y;
-    const auto value = coordinateValue(words.coordinates[k], axis, state.format.zeros);
+    const CoordinateWord& word = words.coordinates[k];
+    const auto value = word.decimalPoint ? parseDecimal(word.text)
+                                         : coordinateValue(word.digits, axis, state.format.zeros);
     if (!value) return false;
     *fields[k] = *value * millimetres;
   }
@@ -233,23 +290,20 @@ void runOperation(ReaderState& state, const Words& words, std::string_view text,
 }  // namespace
 
 void runDataBlock(ReaderState& state, std::string_view text, std::uint64_t line) {
-  // "X 1000 Y 2000 D03": blanks between and inside words say nothing, but
-  // those of a comment stay.
-  std::string compact;
-  bool hasBlank = false;
-  for (const char c : text) hasBlank |= isBlank(c);
-  if (hasBlank) {
-    bool inComment = false;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-      if (!inComment && isBlank(text[at])) continue;
-      compact.push_back(text[at]);
-      inComment = inComment || isCommentStart(compact);
-    }
-    text = compact;
-  }
   Words words;
   std::string_view problem;
-  if (!splitWords(text, words, problem)) {
+  Split split = splitWords(text, false, words, problem);
+  // Most blocks have no blank. One with blanks is read as its compacted
+  // text: the split meets every blank between words, and one that stopped
+  // early or at a comment looks for them.
+  std::string compact;
+  if (split == Split::blank || ((split == Split::problem || words.hasComment) && hasBlank(text))) {
+    compact = compacted(text);
+    text = compact;
+    words = Words{};
+    split = splitWords(text, true, words, problem);
+  }
+  if (split != Split::words) {
     warn(state, line, std::string(problem) + " " + blockShown(text) + " skipped");
     return;
   }
