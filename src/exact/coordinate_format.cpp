@@ -126,7 +126,7 @@ std::optional<double> coordinateValue(const CoordinateDigits& digits, const Axis
 std::optional<double> coordinateValue(std::string_view text, const AxisDigits& axis,
                                       ZeroOmission zeros) {
   if (text.find('.') != std::string_view::npos) return parseDecimal(text);
-  CoordinateDigits digits;
+  CoordinateDigits digits{};
   std::size_t at = 0;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     digits.negative = text.front() == '-';

@@ -31,12 +31,14 @@ std::optional<CoordinateFormat> parseFormat(std::string_view text);
 
 // The digits of one coordinate as a block writes them, gathered as they are
 // read: "-0012" is negative, 4 digits of which 2 are leading zeros, 12.
+// Without initial values, so that the words of every block are not cleared
+// first: start from CoordinateDigits{}.
 struct CoordinateDigits {
-  std::uint64_t whole = 0;  // wraps past 19 digits; more than 18 are refused before it is used
-  std::size_t count = 0;
+  std::uint64_t whole;  // wraps past 19 digits; more than 18 are refused before it is used
+  std::size_t count;
   // The zeros before the first other digit; the last digit is never one ("000" has 2).
-  std::size_t leadingZeros = 0;
-  bool negative = false;
+  std::size_t leadingZeros;
+  bool negative;
 };
 
 // The value of gathered digits without a decimal point, as below.

@@ -22,10 +22,11 @@ enum Axis : std::uint8_t { kX, kY, kI, kJ, kAxes };
 
 // "X-0012", "X1.25": the text of a coordinate word and its digits, gathered
 // as they are read; a decimal point makes the text the number as written.
+// Only the text is set at first; the rest is read when the word is.
 struct CoordinateWord {
   std::string_view text;  // null data: no such word in the block
   CoordinateDigits digits;
-  bool decimalPoint = false;
+  bool decimalPoint;
 };
 
 // Filled for every block, so it is kept small and only partly cleared: the
