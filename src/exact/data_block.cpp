@@ -79,21 +79,22 @@ void readCoordinate(std::string_view text, std::size_t& at, CoordinateWord& word
     digits.negative = text[at] == '-';
     ++at;
   }
-  bool significant = false;
+  const std::size_t digitsStart = at;
   for (; at < text.size(); ++at) {
-    const char c = text[at];
-    if (isDigit(c)) {
-      significant = significant || c != '0';
-      if (!significant) ++digits.leadingZeros;
-      digits.whole = digits.whole * 10 + static_cast<std::uint64_t>(c - '0');
+    const auto digit = static_cast<unsigned>(text[at] - '0');
+    if (digit < 10) {
+      digits.whole = digits.whole * 10 + digit;
       ++digits.count;
-    } else if (c == '.') {
+    } else if (text[at] == '.') {
       word.decimalPoint = true;
     } else {
       break;
     }
   }
-  if (digits.count != 0 && digits.leadingZeros == digits.count) --digits.leadingZeros;
+  // Writers that omit leading zeros write none, so this rarely looks far.
+  while (digits.leadingZeros + 1 < digits.count && text[digitsStart + digits.leadingZeros] == '0') {
+    ++digits.leadingZeros;
+  }
   word.text = text.substr(first, at - first);
 }
 
