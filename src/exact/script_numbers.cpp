@@ -10,32 +10,12 @@ namespace plotvex::exact::script {
 namespace {
 
 constexpr double kMillimetresPerMil = 0.0254;
-// A billion units: a board a thousand times larger than any that exists, and
-// still far inside the 64-bit range once multiplied by the fixed steps.
-constexpr double kLargestValue = 1e9;
 constexpr Fixed kStepsPerUnit = 100000;
-
-// Half away from zero, as llround does, for values well inside the 53 bits
-// of a double: the part cut off by the truncation is exact.
-Fixed roundedHalfAway(double value) {
-  const auto truncated = static_cast<Fixed>(value);
-  const double rest = value - static_cast<double>(truncated);
-  if (rest >= 0.5) return truncated + 1;
-  if (rest <= -0.5) return truncated - 1;
-  return truncated;
-}
 
 }  // namespace
 
 double scriptUnitsPerMillimetre(Unit unit) {
   return unit == Unit::inch ? 1 / kMillimetresPerMil : 1;
-}
-
-Fixed toFixed(double scriptValue) {
-  if (std::isnan(scriptValue)) return 0;
-  if (scriptValue > kLargestValue) scriptValue = kLargestValue;
-  if (scriptValue < -kLargestValue) scriptValue = -kLargestValue;
-  return roundedHalfAway(scriptValue * kFixedSteps);
 }
 
 namespace {
@@ -110,10 +90,6 @@ void appendFixed(std::string& out, Fixed value) {
 
 void appendScriptNumber(std::string& out, double scriptValue) {
   appendFixed(out, toFixed(scriptValue));
-}
-
-FixedPoint toFixedPoint(Point mm, double unitsPerMillimetre) {
-  return {toFixed(mm.x * unitsPerMillimetre), toFixed(mm.y * unitsPerMillimetre)};
 }
 
 char* writePoint(char* at, FixedPoint p) {

@@ -1,6 +1,7 @@
 // Lengths and angles as exact-mode script text: script units, five decimals at most.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,9 +20,29 @@ inline constexpr double kFixedSteps = 100000;
 // Mil for inch files, millimetre for metric ones, as the GRID line says.
 double scriptUnitsPerMillimetre(Unit unit);
 
+// Half away from zero, as llround does, for values well inside the 53 bits
+// of a double: the part cut off by the truncation is exact.
+inline Fixed roundedHalfAway(double value) {
+  const auto truncated = static_cast<Fixed>(value);
+  const double rest = value - static_cast<double>(truncated);
+  if (rest >= 0.5) return truncated + 1;
+  if (rest <= -0.5) return truncated - 1;
+  return truncated;
+}
+
+// A billion units: a board a thousand times larger than any that exists, and
+// still far inside the 64-bit range once multiplied by the fixed steps.
+inline constexpr double kLargestScriptValue = 1e9;
+
 // The value rounded to the fixed step; NaN is 0 and values beyond a
 // billion units are held at that bound so that the text stays a number.
-Fixed toFixed(double scriptValue);
+// Inline: every coordinate of the script passes here.
+inline Fixed toFixed(double scriptValue) {
+  if (std::isnan(scriptValue)) return 0;
+  if (scriptValue > kLargestScriptValue) scriptValue = kLargestScriptValue;
+  if (scriptValue < -kLargestScriptValue) scriptValue = -kLargestScriptValue;
+  return roundedHalfAway(scriptValue * kFixedSteps);
+}
 
 // The longest text of a fixed value: a sign, 19 digits and the point.
 inline constexpr std::size_t kLongestFixedText = 21;
@@ -42,7 +63,9 @@ struct FixedPoint {
 };
 
 // A point in millimetres in script units.
-FixedPoint toFixedPoint(Point mm, double unitsPerMillimetre);
+inline FixedPoint toFixedPoint(Point mm, double unitsPerMillimetre) {
+  return {toFixed(mm.x * unitsPerMillimetre), toFixed(mm.y * unitsPerMillimetre)};
+}
 
 // A fixed point as script units again.
 inline Point toScriptPoint(FixedPoint p) {
