@@ -57,16 +57,14 @@ char* writeWhole(char* at, std::uint64_t whole) {
 }
 
 // The places of a fraction of 1 to 99999 steps, without the trailing zeros:
-// 70000 -> "7", 12340 -> "1234", 5 -> "00005".
+// 70000 -> "7", 12340 -> "1234", 5 -> "00005". All five are written, then
+// the zeros at the end are given back; one digit at least is not a zero.
 char* writePlaces(char* at, unsigned fraction) {
   at = writePair(at, fraction / 1000);
   at = writePair(at, fraction / 10 % 100);
-  *at = static_cast<char>('0' + fraction % 10);
-  if (fraction % 10 != 0) return at + 1;
-  if (fraction % 100 != 0) return at;
-  if (fraction % 1000 != 0) return at - 1;
-  if (fraction % 10000 != 0) return at - 2;
-  return at - 3;
+  *at++ = static_cast<char>('0' + fraction % 10);
+  while (at[-1] == '0') --at;
+  return at;
 }
 
 }  // namespace
