@@ -2,7 +2,10 @@
 #include "exact/block_scanner.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "exact/block_text.h"
@@ -37,6 +40,28 @@ constexpr std::array<std::uint8_t, 256> kByteStops = [] {
 
 bool endsRun(char c, std::uint8_t kind) {
   return (kByteStops[static_cast<unsigned char>(c)] & kind) != 0;
+}
+
+// Where a run of data-block text may end, eight bytes at a time: the first
+// byte from `at` below 0x20 (a control byte, or a tab, which the caller
+// passes on), 0x7F, "%" or "*"; or the last word of eight bytes reached.
+// In each word the lowest flagged byte is exact: a borrow runs only upward
+// from a byte that is flagged in truth.
+std::size_t likelyDataRunEnd(std::string_view bytes, std::size_t at) {
+  if constexpr (std::endian::native != std::endian::little) return at;
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  constexpr auto zeroByteIn = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighBits; };
+  constexpr std::uint64_t kFirstVisible = 0x20;
+  for (; at + sizeof(std::uint64_t) <= bytes.size(); at += sizeof(std::uint64_t)) {
+    std::uint64_t w;
+    std::memcpy(&w, bytes.data() + at, sizeof w);
+    const std::uint64_t flagged = ((w - kOnes * kFirstVisible) & ~w & kHighBits) |
+                                  zeroByteIn(w ^ (kOnes * 0x7F)) | zeroByteIn(w ^ (kOnes * '%')) |
+                                  zeroByteIn(w ^ (kOnes * '*'));
+    if (flagged != 0) return at + static_cast<std::size_t>(std::countr_zero(flagged)) / 8;
+  }
+  return at;
 }
 
 // "G04 ..." or "G4 ...", the text of a comment block so far.
@@ -110,7 +135,7 @@ bool BlockScanner::close(ScannedBlock::Kind kind, const BlockTaker& take) {
 // end, no control byte, no "%", and no "*" outside an extended command.
 std::size_t BlockScanner::plainRun(std::string_view bytes, std::size_t at) const {
   const std::uint8_t kind = inExtended_ ? kEndsExtendedRun : kEndsDataRun;
-  std::size_t end = at;
+  std::size_t end = inExtended_ ? at : likelyDataRunEnd(bytes, at);
   while (end < bytes.size() && !endsRun(bytes[end], kind)) ++end;
   return end - at;
 }
@@ -139,6 +164,10 @@ bool BlockScanner::feed(std::string_view bytes, const BlockTaker& take, const Sc
       const std::string_view text = withoutTrailingBlanks(bytes.substr(at, whole));
       at += whole;  // onto the "*"
       if (!take(ScannedBlock{ScannedBlock::Kind::data, text, blockLine_})) return false;
+      // "X0Y0D03*\r\n": the line end after the block, counted at once.
+      while (at + 1 < bytes.size() && (bytes[at + 1] == '\r' || bytes[at + 1] == '\n')) {
+        countLineEnd(bytes[++at]);
+      }
       continue;
     }
     // Most bytes are letters and digits of a block: they go in as a run.
