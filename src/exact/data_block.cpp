@@ -60,42 +60,52 @@ std::string blockShown(std::string_view text) {
 // The code number after G, D, M or N at `at`, which moves past it.
 std::optional<int> codeNumber(std::string_view text, std::size_t& at) {
   const std::size_t first = at;
+  std::size_t next = at;
   int value = 0;
-  while (at < text.size() && isDigit(text[at])) {
-    if (value < largestCode) value = value * 10 + (text[at] - '0');
-    ++at;
+  while (next < text.size() && isDigit(text[next])) {
+    if (value < largestCode) value = value * 10 + (text[next] - '0');
+    ++next;
   }
-  if (at == first || value >= largestCode) return std::nullopt;
+  at = next;
+  if (next == first || value >= largestCode) return std::nullopt;
   return value;
 }
 
 // The signed digits after X, Y, I or J: "-0012", "+5", "1.25".
 void readCoordinate(std::string_view text, std::size_t& at, CoordinateWord& word) {
+  // Summed in locals: the word lies in memory that the text's bytes might
+  // alias, so the compiler would store it back at every digit.
+  const char* const bytes = text.data();
+  const std::size_t size = text.size();
   const std::size_t first = at;
-  CoordinateDigits& digits = word.digits;
-  digits = CoordinateDigits{};
-  word.decimalPoint = false;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-    digits.negative = text[at] == '-';
-    ++at;
+  std::size_t next = at;
+  bool negative = false;
+  if (next < size && (bytes[next] == '+' || bytes[next] == '-')) {
+    negative = bytes[next] == '-';
+    ++next;
   }
-  const std::size_t digitsStart = at;
-  for (; at < text.size(); ++at) {
-    const auto digit = static_cast<unsigned>(text[at] - '0');
+  const std::size_t digitsStart = next;
+  std::uint64_t whole = 0;
+  std::size_t count = 0;
+  bool decimalPoint = false;
+  for (; next < size; ++next) {
+    const auto digit = static_cast<unsigned>(bytes[next] - '0');
     if (digit < 10) {
-      digits.whole = digits.whole * 10 + digit;
-      ++digits.count;
-    } else if (text[at] == '.') {
-      word.decimalPoint = true;
+      whole = whole * 10 + digit;
+      ++count;
+    } else if (bytes[next] == '.') {
+      decimalPoint = true;
     } else {
       break;
     }
   }
   // Writers that omit leading zeros write none, so this rarely looks far.
-  while (digits.leadingZeros + 1 < digits.count && text[digitsStart + digits.leadingZeros] == '0') {
-    ++digits.leadingZeros;
-  }
-  word.text = text.substr(first, at - first);
+  std::size_t leadingZeros = 0;
+  while (leadingZeros + 1 < count && bytes[digitsStart + leadingZeros] == '0') ++leadingZeros;
+  word.digits = CoordinateDigits{whole, count, leadingZeros, negative};
+  word.decimalPoint = decimalPoint;
+  word.text = text.substr(first, next - first);
+  at = next;
 }
 
 // How the split of a block ended: its words read, a word it does not know,
