@@ -60,6 +60,12 @@ char* writeWhole(char* at, std::uint64_t whole) {
 // 70000 -> "7", 12340 -> "1234", 5 -> "00005". All five are written, then
 // the zeros at the end are given back; one digit at least is not a zero.
 char* writePlaces(char* at, unsigned fraction) {
+  // 2.4 inch coordinates are tenths of a mil: one place, or two, and the
+  // three zeros after them need no look.
+  if (fraction % 1000 == 0) {
+    at = writePair(at, fraction / 1000);
+    return at[-1] == '0' ? at - 1 : at;
+  }
   at = writePair(at, fraction / 1000);
   at = writePair(at, fraction / 10 % 100);
   *at++ = static_cast<char>('0' + fraction % 10);
@@ -67,9 +73,9 @@ char* writePlaces(char* at, unsigned fraction) {
   return at;
 }
 
-}  // namespace
-
-char* writeFixed(char* at, Fixed value) {
+// Shared by the number and the point, and inline in both: every
+// coordinate of the script passes here.
+inline char* fixedText(char* at, Fixed value) {
   if (value < 0) *at++ = '-';
   const std::uint64_t magnitude =
       value < 0 ? static_cast<std::uint64_t>(-(value + 1)) + 1 : static_cast<std::uint64_t>(value);
@@ -79,6 +85,12 @@ char* writeFixed(char* at, Fixed value) {
   if (fraction == 0) return at;
   *at = '.';
   return writePlaces(at + 1, fraction);
+}
+
+}  // namespace
+
+char* writeFixed(char* at, Fixed value) {
+  return fixedText(at, value);
 }
 
 void appendFixed(std::string& out, Fixed value) {
@@ -92,9 +104,9 @@ void appendScriptNumber(std::string& out, double scriptValue) {
 
 char* writePoint(char* at, FixedPoint p) {
   *at++ = '(';
-  at = writeFixed(at, p.x);
+  at = fixedText(at, p.x);
   *at++ = ' ';
-  at = writeFixed(at, p.y);
+  at = fixedText(at, p.y);
   *at++ = ')';
   return at;
 }
