@@ -1,7 +1,6 @@
 // The coordinate format: %FS zero omission, notation and digit counts; units; numbers in blocks.
 #include "exact/coordinate_format.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -15,23 +14,9 @@ namespace plotvex::exact {
 namespace {
 
 constexpr double millimetresPerInch = 25.4;
-// No board is a kilometre wide: a larger number is a broken field, and
-// would make every later sum meaningless.
-constexpr double largestValue = 1e9;
-// 18 digits still fit a 64-bit integer exactly.
-constexpr std::size_t mostDigits = 18;
+constexpr double largestValue = coordinate_limits::kLargestValue;
 // "%FSLAX66Y66*%" has 12 digits; more than a 64-bit integer holds cannot be meant.
 constexpr int mostFormatDigits = 18;
-
-constexpr std::array<double, 2 * mostDigits + 1> powersOfTen = [] {
-  std::array<double, 2 * mostDigits + 1> powers{};
-  double power = 1;
-  for (std::size_t i = 0; i <= 2 * mostDigits; ++i) {
-    powers[i] = power;
-    power *= 10;
-  }
-  return powers;
-}();
 
 // "24" after the X of "%FSLAX24Y35*%".
 std::optional<AxisDigits> axisDigits(std::string_view text, std::size_t at) {
@@ -96,31 +81,6 @@ std::optional<CoordinateFormat> parseFormat(std::string_view text) {
   if (!haveY) format.y = format.x;
   if (!haveX) format.x = format.y;
   return format;
-}
-
-std::optional<double> coordinateValue(const CoordinateDigits& digits, const AxisDigits& axis,
-                                      ZeroOmission zeros) {
-  if (digits.count == 0) return std::nullopt;
-  // Leading zeros say nothing of the value; dropping them keeps a long
-  // "X0000000000000000000012" readable.
-  const std::size_t significant =
-      zeros == ZeroOmission::leading ? digits.count - digits.leadingZeros : digits.count;
-  if (significant > mostDigits) return std::nullopt;
-  double value = static_cast<double>(digits.whole);
-  if (zeros == ZeroOmission::leading) {
-    // "0012" at 2.4 digits: 12 ten-thousandths.
-    value /= powersOfTen[static_cast<std::size_t>(axis.decimal)];
-  } else {
-    // "0012" at 2.4 digits with trailing zeros left out is "001200": 12.
-    const int shift = axis.integer - static_cast<int>(digits.count);
-    if (shift >= 0) {
-      value *= powersOfTen[static_cast<std::size_t>(shift)];
-    } else {
-      value /= powersOfTen[static_cast<std::size_t>(-shift)];
-    }
-  }
-  if (value > largestValue) return std::nullopt;
-  return digits.negative ? -value : value;
 }
 
 std::optional<double> coordinateValue(std::string_view text, const AxisDigits& axis,
