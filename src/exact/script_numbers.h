@@ -21,13 +21,13 @@ inline constexpr double kFixedSteps = 100000;
 double scriptUnitsPerMillimetre(Unit unit);
 
 // Half away from zero, as llround does, for values well inside the 53 bits
-// of a double: the part cut off by the truncation is exact.
+// of a double: the part cut off by the truncation is exact. Without
+// branches: a coordinate a hair below its whole step (3343.2 mil as
+// 334319999.99999994 steps) is as common as one a hair above.
 inline Fixed roundedHalfAway(double value) {
   const auto truncated = static_cast<Fixed>(value);
   const double rest = value - static_cast<double>(truncated);
-  if (rest >= 0.5) return truncated + 1;
-  if (rest <= -0.5) return truncated - 1;
-  return truncated;
+  return truncated + static_cast<Fixed>(rest >= 0.5) - static_cast<Fixed>(rest <= -0.5);
 }
 
 // A billion units: a board a thousand times larger than any that exists, and
