@@ -2,6 +2,9 @@
 #include "exact/data_block.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -71,6 +74,43 @@ std::optional<int> codeNumber(std::string_view text, std::size_t& at) {
   return value;
 }
 
+// The value of eight digits, one to a byte, the first in the lowest byte:
+// pairs, then fours, then all eight, by multiplying.
+std::uint64_t eightDigitsValue(std::uint64_t digits) {
+  constexpr std::uint64_t kLowBytesOfHalves = 0x000000FF000000FF;
+  constexpr std::uint64_t kHundredAndMillion = 100 + (1000000ULL << 32);
+  constexpr std::uint64_t kOneAndTenThousand = 1 + (10000ULL << 32);
+  digits = digits * 10 + (digits >> 8);
+  digits = (((digits & kLowBytesOfHalves) * kHundredAndMillion) +
+            (((digits >> 16) & kLowBytesOfHalves) * kOneAndTenThousand)) >>
+           32;
+  return digits & 0xFFFFFFFF;
+}
+
+// The run of one to seven digits at `at` when eight bytes are there to look
+// at, summed without a loop: coordinates of four or five digits end where no
+// branch can guess. Returns how many it took (0: the caller's loop reads
+// them all), their value in `whole`.
+std::size_t leadingDigits(const char* at, std::size_t available, std::uint64_t& whole) {
+  if constexpr (std::endian::native != std::endian::little) return 0;
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  constexpr std::uint64_t kAboveNine = 0x76;  // 0x0A + 0x76 sets the high bit
+  if (available < sizeof(std::uint64_t)) return 0;
+  std::uint64_t w;
+  std::memcpy(&w, at, sizeof w);
+  // "0" to "9" become 0 to 9 and nothing else does; a byte above 9 is
+  // flagged, and the lowest flag is exact (a carry runs only upward).
+  const std::uint64_t values = w ^ (kOnes * '0');
+  const std::uint64_t notDigit = ((values + kOnes * kAboveNine) | values) & kHighBits;
+  if (notDigit == 0) return 0;
+  const auto count = static_cast<std::size_t>(std::countr_zero(notDigit)) / 8;
+  if (count == 0) return 0;
+  // The digits moved to the top, zeros in front of them.
+  whole = eightDigitsValue(values << (8 * (sizeof(std::uint64_t) - count)));
+  return count;
+}
+
 // The signed digits after X, Y, I or J: "-0012", "+5", "1.25".
 void readCoordinate(std::string_view text, std::size_t& at, CoordinateWord& word) {
   // Summed in locals: the word lies in memory that the text's bytes might
@@ -87,6 +127,9 @@ void readCoordinate(std::string_view text, std::size_t& at, CoordinateWord& word
   const std::size_t digitsStart = next;
   std::uint64_t whole = 0;
   std::size_t count = 0;
+  const std::size_t gathered = leadingDigits(bytes + next, size - next, whole);
+  count += gathered;
+  next += gathered;
   bool decimalPoint = false;
   for (; next < size; ++next) {
     const auto digit = static_cast<unsigned>(bytes[next] - '0');
