@@ -16,6 +16,11 @@ With --baseline OTHER-PLOTVEX both programs run in turns on every file, and
 the scripts must be the same bytes: the benchmark ends with status 1 when a
 hash differs.
 
+A second table sets exact mode (`plotvex --exact IN 1 16`) beside the default
+mode on the same files, runs of the two taking turns: the median time of each,
+exact mode's input MB/s and peak memory, and the ratio exact / default; the
+1 GB file is run in exact mode too.
+
     bench/run.py [--plotvex build/plotvex] [--baseline OLD] [--work /tmp/plotvex-bench]
                  [--runs 5] [--quick]
 """
@@ -64,12 +69,12 @@ def timed(argv, cwd, stdout=subprocess.DEVNULL):
     return wall, peak, proc.returncode
 
 
-def run_plotvex(plotvex, path, folder):
+def run_plotvex(plotvex, path, folder, options=()):
     """Converts path in a fresh folder; returns (wall, peak KiB, script path)."""
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     os.symlink(path, os.path.join(folder, INPUT_NAME))
-    wall, rss, status = timed([plotvex, INPUT_NAME, '1', '16'], folder)
+    wall, rss, status = timed([plotvex] + list(options) + [INPUT_NAME, '1', '16'], folder)
     if status != 0:
         sys.exit('%s ended with status %d on %s' % (plotvex, status, path))
     return wall, rss, os.path.join(folder, SCRIPT_NAME)
@@ -129,6 +134,27 @@ def row(name, program, input_mb, cat_in):
         wall / cat_out, cat_in, program.peak / 1024, program.hash[:16])
 
 
+def exact_beside_default(plotvex, sizes, work, args):
+    """Exact mode and the default mode on the same files, their runs taking turns."""
+    print('%-18s %9s %9s %9s %8s %10s' % ('input', 'exact s', 'MB/s', 'default s', 'ratio', 'peak MiB'))
+    for size in sizes:
+        for units in ('in', 'mm'):
+            path = generate(work, size, units)
+            mb = os.path.getsize(path) / 1e6
+            folder = os.path.join(work, 'run-exact')
+            exact, default = [], []
+            for _ in range(args.runs):
+                exact.append(run_plotvex(plotvex, path, folder, ['--exact']))
+                default.append(run_plotvex(plotvex, path, folder))
+            ex = statistics.median(r[0] for r in exact)
+            de = statistics.median(r[0] for r in default)
+            rss = max(r[1] for r in exact)
+            print('%-18s %9.3f %9.0f %9.3f %8.2f %10.2f' % (
+                os.path.basename(path), ex, mb / ex, de, ex / de, rss / 1024))
+            sys.stdout.flush()
+    shutil.rmtree(os.path.join(work, 'run-exact'), ignore_errors=True)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument('--plotvex', default=os.path.join(HERE, '..', 'build', 'plotvex'))
@@ -184,6 +210,14 @@ def main():
             wall, rss, _ = run_plotvex(program.path, path, program.folder)
             print('1 GB inch file, %s: %.2f s, %.0f MB/s, peak %.2f MiB' % (
                 program.label, wall, os.path.getsize(path) / 1e6 / wall, rss / 1024))
+
+    print()
+    exact_beside_default(programs[0].path, sizes, work, args)
+    if not args.quick:
+        path = generate(work, 1000, 'in')
+        wall, rss, _ = run_plotvex(programs[0].path, path, programs[0].folder, ['--exact'])
+        print('1 GB inch file in exact mode: %.2f s, %.0f MB/s, peak %.2f MiB' % (
+            wall, os.path.getsize(path) / 1e6 / wall, rss / 1024))
     for program in programs:
         shutil.rmtree(program.folder, ignore_errors=True)
     if not same_bytes:

@@ -42,6 +42,7 @@ class BlockScanner {
   void keep(char c, const ScanWarner& warn);
   bool close(ScannedBlock::Kind kind, const BlockTaker& take);
   std::size_t plainRun(std::string_view bytes, std::size_t at) const;
+  std::size_t wholeDataBlock(std::string_view bytes, std::size_t at) const;
 
   std::string text_;
   std::uint64_t lineEnds_ = 0;

@@ -1,7 +1,6 @@
 // The coordinate format: %FS zero omission, notation and digit counts; units; numbers in blocks.
 #include "exact/coordinate_format.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -15,23 +14,9 @@ namespace plotvex::exact {
 namespace {
 
 constexpr double millimetresPerInch = 25.4;
-// No board is a kilometre wide: a larger number is a broken field, and
-// would make every later sum meaningless.
-constexpr double largestValue = 1e9;
-// 18 digits still fit a 64-bit integer exactly.
-constexpr std::size_t mostDigits = 18;
+constexpr double largestValue = coordinate_limits::kLargestValue;
 // "%FSLAX66Y66*%" has 12 digits; more than a 64-bit integer holds cannot be meant.
 constexpr int mostFormatDigits = 18;
-
-constexpr std::array<double, 2 * mostDigits + 1> powersOfTen = [] {
-  std::array<double, 2 * mostDigits + 1> powers{};
-  double power = 1;
-  for (std::size_t i = 0; i <= 2 * mostDigits; ++i) {
-    powers[i] = power;
-    power *= 10;
-  }
-  return powers;
-}();
 
 // "24" after the X of "%FSLAX24Y35*%".
 std::optional<AxisDigits> axisDigits(std::string_view text, std::size_t at) {
@@ -98,43 +83,25 @@ std::optional<CoordinateFormat> parseFormat(std::string_view text) {
   return format;
 }
 
-std::optional<double> coordinateValue(std::string_view digits, const AxisDigits& axis,
+std::optional<double> coordinateValue(std::string_view text, const AxisDigits& axis,
                                       ZeroOmission zeros) {
-  if (digits.find('.') != std::string_view::npos) return parseDecimal(digits);
-  bool negative = false;
-  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-    negative = digits.front() == '-';
-    digits.remove_prefix(1);
+  if (text.find('.') != std::string_view::npos) return parseDecimal(text);
+  CoordinateDigits digits{};
+  std::size_t at = 0;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    digits.negative = text.front() == '-';
+    ++at;
   }
-  // Leading zeros say nothing of the value; dropping them keeps a long
-  // "X0000000000000000000012" readable.
-  std::size_t count = digits.size();
-  if (count == 0) return std::nullopt;
-  while (digits.size() > 1 && digits.front() == '0' && zeros == ZeroOmission::leading) {
-    digits.remove_prefix(1);
+  bool significant = false;
+  for (; at < text.size(); ++at) {
+    if (!isDigit(text[at])) return std::nullopt;
+    significant = significant || text[at] != '0';
+    if (!significant) ++digits.leadingZeros;
+    digits.whole = digits.whole * 10 + static_cast<std::uint64_t>(text[at] - '0');
+    ++digits.count;
   }
-  if (zeros == ZeroOmission::leading) count = digits.size();
-  if (digits.size() > mostDigits) return std::nullopt;
-  std::uint64_t whole = 0;
-  for (const char c : digits) {
-    if (!isDigit(c)) return std::nullopt;
-    whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  double value = static_cast<double>(whole);
-  if (zeros == ZeroOmission::leading) {
-    // "0012" at 2.4 digits: 12 ten-thousandths.
-    value /= powersOfTen[static_cast<std::size_t>(axis.decimal)];
-  } else {
-    // "0012" at 2.4 digits with trailing zeros left out is "001200": 12.
-    const int shift = axis.integer - static_cast<int>(count);
-    if (shift >= 0) {
-      value *= powersOfTen[static_cast<std::size_t>(shift)];
-    } else {
-      value /= powersOfTen[static_cast<std::size_t>(-shift)];
-    }
-  }
-  if (value > largestValue) return std::nullopt;
-  return negative ? -value : value;
+  if (digits.count != 0 && digits.leadingZeros == digits.count) --digits.leadingZeros;
+  return coordinateValue(digits, axis, zeros);
 }
 
 std::optional<double> parseDecimal(std::string_view text) {

@@ -2,6 +2,9 @@
 #include "exact/data_block.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -17,14 +20,31 @@ constexpr std::size_t mostGCodes = 8;
 // Larger code numbers are broken fields; they are refused before they overflow.
 constexpr int largestCode = 1'000'000;
 
+// The X, Y, I and J words, in that order.
+enum Axis : std::uint8_t { kX, kY, kI, kJ, kAxes };
+
+// "X-0012", "X1.25": the text of a coordinate word and its digits, gathered
+// as they are read; a decimal point makes the text the number as written.
+// Only the text is set at first; the rest is read when the word is.
+struct CoordinateWord {
+  std::string_view text;  // null data: no such word in the block
+  CoordinateDigits digits;
+  bool decimalPoint;
+};
+
+// Filled for every block, so it is kept small and only partly cleared: the
+// G codes past gCount are never read.
 struct Words {
-  std::array<int, mostGCodes> gCodes{};
+  std::array<int, mostGCodes> gCodes;
   std::size_t gCount = 0;
   int dCode = -1;
   int mCode = -1;
-  std::optional<std::string_view> x, y, i, j;
+  // A word that is not in the block has no text at all, "X*" an empty one.
+  std::array<CoordinateWord, kAxes> coordinates;
   std::string_view comment;  // the text after G04
   bool hasComment = false;
+
+  bool has(Axis axis) const { return coordinates[axis].text.data() != nullptr; }
 };
 
 // "G04" or "G4" just read, and no digit can follow: the rest is a comment.
@@ -43,61 +63,136 @@ std::string blockShown(std::string_view text) {
 // The code number after G, D, M or N at `at`, which moves past it.
 std::optional<int> codeNumber(std::string_view text, std::size_t& at) {
   const std::size_t first = at;
+  std::size_t next = at;
   int value = 0;
-  while (at < text.size() && isDigit(text[at])) {
-    if (value < largestCode) value = value * 10 + (text[at] - '0');
-    ++at;
+  while (next < text.size() && isDigit(text[next])) {
+    if (value < largestCode) value = value * 10 + (text[next] - '0');
+    ++next;
   }
-  if (at == first || value >= largestCode) return std::nullopt;
+  at = next;
+  if (next == first || value >= largestCode) return std::nullopt;
   return value;
 }
 
-// The signed digits after X, Y, I or J: "-0012", "+5", "1.25".
-std::string_view coordinateText(std::string_view text, std::size_t& at) {
-  const std::size_t first = at;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-  while (at < text.size() && (isDigit(text[at]) || text[at] == '.')) ++at;
-  return text.substr(first, at - first);
+// The value of eight digits, one to a byte, the first in the lowest byte:
+// pairs, then fours, then all eight, by multiplying.
+std::uint64_t eightDigitsValue(std::uint64_t digits) {
+  constexpr std::uint64_t kLowBytesOfHalves = 0x000000FF000000FF;
+  constexpr std::uint64_t kHundredAndMillion = 100 + (1000000ULL << 32);
+  constexpr std::uint64_t kOneAndTenThousand = 1 + (10000ULL << 32);
+  digits = digits * 10 + (digits >> 8);
+  digits = (((digits & kLowBytesOfHalves) * kHundredAndMillion) +
+            (((digits >> 16) & kLowBytesOfHalves) * kOneAndTenThousand)) >>
+           32;
+  return digits & 0xFFFFFFFF;
 }
 
-// Splits the block into its words; empty with the reason for a word it does not know.
-std::optional<Words> splitWords(std::string_view text, std::string& problem) {
-  Words words;
+// The run of one to seven digits at `at` when eight bytes are there to look
+// at, summed without a loop: coordinates of four or five digits end where no
+// branch can guess. Returns how many it took (0: the caller's loop reads
+// them all), their value in `whole`.
+std::size_t leadingDigits(const char* at, std::size_t available, std::uint64_t& whole) {
+  if constexpr (std::endian::native != std::endian::little) return 0;
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  constexpr std::uint64_t kAboveNine = 0x76;  // 0x0A + 0x76 sets the high bit
+  if (available < sizeof(std::uint64_t)) return 0;
+  std::uint64_t w;
+  std::memcpy(&w, at, sizeof w);
+  // "0" to "9" become 0 to 9 and nothing else does; a byte above 9 is
+  // flagged, and the lowest flag is exact (a carry runs only upward).
+  const std::uint64_t values = w ^ (kOnes * '0');
+  const std::uint64_t notDigit = ((values + kOnes * kAboveNine) | values) & kHighBits;
+  if (notDigit == 0) return 0;
+  const auto count = static_cast<std::size_t>(std::countr_zero(notDigit)) / 8;
+  if (count == 0) return 0;
+  // The digits moved to the top, zeros in front of them.
+  whole = eightDigitsValue(values << (8 * (sizeof(std::uint64_t) - count)));
+  return count;
+}
+
+// The signed digits after X, Y, I or J: "-0012", "+5", "1.25".
+void readCoordinate(std::string_view text, std::size_t& at, CoordinateWord& word) {
+  // Summed in locals: the word lies in memory that the text's bytes might
+  // alias, so the compiler would store it back at every digit.
+  const char* const bytes = text.data();
+  const std::size_t size = text.size();
+  const std::size_t first = at;
+  std::size_t next = at;
+  bool negative = false;
+  if (next < size && (bytes[next] == '+' || bytes[next] == '-')) {
+    negative = bytes[next] == '-';
+    ++next;
+  }
+  const std::size_t digitsStart = next;
+  std::uint64_t whole = 0;
+  std::size_t count = 0;
+  const std::size_t gathered = leadingDigits(bytes + next, size - next, whole);
+  count += gathered;
+  next += gathered;
+  bool decimalPoint = false;
+  for (; next < size; ++next) {
+    const auto digit = static_cast<unsigned>(bytes[next] - '0');
+    if (digit < 10) {
+      whole = whole * 10 + digit;
+      ++count;
+    } else if (bytes[next] == '.') {
+      decimalPoint = true;
+    } else {
+      break;
+    }
+  }
+  // Writers that omit leading zeros write none, so this rarely looks far.
+  std::size_t leadingZeros = 0;
+  while (leadingZeros + 1 < count && bytes[digitsStart + leadingZeros] == '0') ++leadingZeros;
+  word.digits = CoordinateDigits{whole, count, leadingZeros, negative};
+  word.decimalPoint = decimalPoint;
+  word.text = text.substr(first, next - first);
+  at = next;
+}
+
+// How the split of a block ended: its words read, a word it does not know,
+// or a blank met while blanks are not skipped.
+enum class Split : std::uint8_t { words, problem, blank };
+
+// Splits the block into its words; a problem comes with its reason.
+Split splitWords(std::string_view text, bool skipBlanks, Words& words, std::string_view& problem) {
   std::size_t at = 0;
   while (at < text.size()) {
     const char letter = upper(text[at]);
     if (isBlank(text[at])) {
+      if (!skipBlanks) return Split::blank;
       ++at;
       continue;
     }
     ++at;
     if (letter == 'X' || letter == 'Y' || letter == 'I' || letter == 'J') {
-      const std::string_view digits = coordinateText(text, at);
-      (letter == 'X'   ? words.x
-       : letter == 'Y' ? words.y
-       : letter == 'I' ? words.i
-                       : words.j) = digits;
+      readCoordinate(text, at,
+                     words.coordinates[letter == 'X'   ? kX
+                                       : letter == 'Y' ? kY
+                                       : letter == 'I' ? kI
+                                                       : kJ]);
       continue;
     }
     if (letter != 'G' && letter != 'D' && letter != 'M' && letter != 'N') {
       problem = "unknown word in block";
-      return std::nullopt;
+      return Split::problem;
     }
     const auto number = codeNumber(text, at);
     if (!number) {
       problem = "code without a number in block";
-      return std::nullopt;
+      return Split::problem;
     }
     if (letter == 'G' && *number == 4) {
       // "G04 Title: top copper*": the rest of the block is the comment.
       words.hasComment = true;
       words.comment = text.substr(at);
-      return words;
+      return Split::words;
     }
     if (letter == 'G') {
       if (words.gCount == mostGCodes) {
         problem = "too many G codes in block";
-        return std::nullopt;
+        return Split::problem;
       }
       words.gCodes[words.gCount++] = *number;
     } else if (letter == 'D') {
@@ -107,7 +202,27 @@ std::optional<Words> splitWords(std::string_view text, std::string& problem) {
     }
     // "N10" is a sequence number of old punched-tape files; it says nothing.
   }
-  return words;
+  return Split::words;
+}
+
+bool hasBlank(std::string_view text) {
+  for (const char c : text) {
+    if (isBlank(c)) return true;
+  }
+  return false;
+}
+
+// "X 1000 Y 2000 D03" is "X1000Y2000D03": blanks between and inside words
+// say nothing, but those of a comment stay.
+std::string compacted(std::string_view text) {
+  std::string compact;
+  bool inComment = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!inComment && isBlank(text[at])) continue;
+    compact.push_back(text[at]);
+    inComment = inComment || isCommentStart(compact);
+  }
+  return compact;
 }
 
 // "G04 #@! TF.FileFunction,Copper,L1,Top": a file attribute in comment
@@ -176,13 +291,6 @@ void runGCode(ReaderState& state, int code, std::string_view text, std::uint64_t
   }
 }
 
-std::optional<double> axisValue(ReaderState& state, std::optional<std::string_view> digits,
-                                const AxisDigits& axis) {
-  const auto value = coordinateValue(*digits, axis, state.format.zeros);
-  if (!value) return std::nullopt;
-  return *value * millimetresPerUnit(state);
-}
-
 // The point and offsets of the block, in millimetres; empty for a bad number.
 bool readPosition(ReaderState& state, const Words& words, Point& to, Point& offset,
                   std::uint64_t line) {
@@ -192,14 +300,16 @@ bool readPosition(ReaderState& state, const Words& words, Point& to, Point& offs
   }
   const bool incremental = state.format.incremental;
   to = incremental ? Point{} : state.current;
-  const std::array<std::pair<std::optional<std::string_view>, double*>, 4> fields{
-      {{words.x, &to.x}, {words.y, &to.y}, {words.i, &offset.x}, {words.j, &offset.y}}};
-  for (std::size_t k = 0; k < fields.size(); ++k) {
-    if (!fields[k].first) continue;
+  const std::array<double*, kAxes> fields{&to.x, &to.y, &offset.x, &offset.y};
+  const double millimetres = millimetresPerUnit(state);
+  for (std::size_t k = 0; k < kAxes; ++k) {
+    if (!words.has(static_cast<Axis>(k))) continue;
     const AxisDigits& axis = k % 2 == 0 ? state.format.x : state.format.y;
-    const auto value = axisValue(state, fields[k].first, axis);
+    const CoordinateWord& word = words.coordinates[k];
+    const auto value = word.decimalPoint ? parseDecimal(word.text)
+                                         : coordinateValue(word.digits, axis, state.format.zeros);
     if (!value) return false;
-    *fields[k].second = *value;
+    *fields[k] = *value * millimetres;
   }
   if (incremental) {
     to.x += state.current.x;
@@ -210,7 +320,7 @@ bool readPosition(ReaderState& state, const Words& words, Point& to, Point& offs
 
 void runOperation(ReaderState& state, const Words& words, std::string_view text,
                   std::uint64_t line) {
-  const bool hasCoordinates = words.x || words.y || words.i || words.j;
+  const bool hasCoordinates = words.has(kX) || words.has(kY) || words.has(kI) || words.has(kJ);
   int operation = words.dCode >= 1 && words.dCode <= 3 ? words.dCode : 0;
   // "X100Y200*" after a D01 draws again: the operation code is modal. Before
   // any operation ("G01X0Y0*" at the top of a file) the pen is up: a move.
@@ -235,47 +345,44 @@ void runOperation(ReaderState& state, const Words& words, std::string_view text,
 }  // namespace
 
 void runDataBlock(ReaderState& state, std::string_view text, std::uint64_t line) {
-  // "X 1000 Y 2000 D03": blanks between and inside words say nothing, but
-  // those of a comment stay.
+  Words words;
+  std::string_view problem;
+  Split split = splitWords(text, false, words, problem);
+  // Most blocks have no blank. One with blanks is read as its compacted
+  // text: the split meets every blank between words, and one that stopped
+  // early or at a comment looks for them.
   std::string compact;
-  bool hasBlank = false;
-  for (const char c : text) hasBlank = hasBlank || isBlank(c);
-  if (hasBlank) {
-    bool inComment = false;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-      if (!inComment && isBlank(text[at])) continue;
-      compact.push_back(text[at]);
-      inComment = inComment || isCommentStart(compact);
-    }
+  if (split == Split::blank || ((split == Split::problem || words.hasComment) && hasBlank(text))) {
+    compact = compacted(text);
     text = compact;
+    words = Words{};
+    split = splitWords(text, true, words, problem);
   }
-  std::string problem;
-  const auto words = splitWords(text, problem);
-  if (!words) {
-    warn(state, line, problem + " " + blockShown(text) + " skipped");
+  if (split != Split::words) {
+    warn(state, line, std::string(problem) + " " + blockShown(text) + " skipped");
     return;
   }
   bool endsRegion = false;
-  for (std::size_t k = 0; k < words->gCount; ++k) {
-    runGCode(state, words->gCodes[k], text, line);
-    endsRegion = endsRegion || words->gCodes[k] == 37;
+  for (std::size_t k = 0; k < words.gCount; ++k) {
+    runGCode(state, words.gCodes[k], text, line);
+    endsRegion = endsRegion || words.gCodes[k] == 37;
   }
-  if (words->hasComment) readComment(state, words->comment);
-  if (words->dCode >= firstApertureCode) {
-    selectAperture(state, words->dCode);
-  } else if (words->dCode == 0 || words->dCode > 3) {
+  if (words.hasComment) readComment(state, words.comment);
+  if (words.dCode >= firstApertureCode) {
+    selectAperture(state, words.dCode);
+  } else if (words.dCode == 0 || words.dCode > 3) {
     warn(state, line,
-         "unknown code D" + std::to_string(words->dCode) + " in block " + blockShown(text) +
+         "unknown code D" + std::to_string(words.dCode) + " in block " + blockShown(text) +
              " skipped");
   }
-  runOperation(state, *words, text, line);
+  runOperation(state, words, text, line);
   if (endsRegion) endRegion(state, line);
-  if (words->mCode == 2 || words->mCode == 30) {
+  if (words.mCode == 2 || words.mCode == 30) {
     state.ended = true;
-  } else if (words->mCode >= 0 && words->mCode != 0 && words->mCode != 1) {
+  } else if (words.mCode >= 0 && words.mCode != 0 && words.mCode != 1) {
     // M00 and M01, the program and optional stops of old plotters, stop nothing here.
     warn(state, line,
-         "unknown code M" + std::to_string(words->mCode) + " in block " + blockShown(text) +
+         "unknown code M" + std::to_string(words.mCode) + " in block " + blockShown(text) +
              " skipped");
   }
 }

@@ -14,8 +14,9 @@ namespace plotvex {
 
 namespace {
 
-// The writer's text goes to the script once it holds this much.
-constexpr std::size_t kFlushSize = 1 << 20;
+// The writer's text goes to the script once it holds this much: the size
+// the script channel writes at, so that neither holds much more.
+constexpr std::size_t kFlushSize = 1 << 16;
 // A damaged file can hold a warning on every line: the screen shows the
 // first ones and the summary counts them all.
 constexpr std::uint64_t kWarningsShown = 200;
@@ -116,6 +117,9 @@ void runExactConversion(ConverterState& state, UnitSetup unitSetup) {
     // the file is read in inch as the format says.
     if (!run.unitWritten) writeUnit(run, exact::Unit::inch);
     run.writer.write(object);
+    // One block can send millions of objects ("%SRX1000Y1000...*%" closed
+    // by "%SR*%"): the text goes out as it grows, not at the next piece.
+    if (run.writer.text().size() >= kFlushSize) flushScript(run);
   };
   sink.comment = [&run](std::string_view text) { run.writer.comment(text); };
   sink.aperture = [&state](const exact::ApertureInfo& info) { recordAperture(state, info); };

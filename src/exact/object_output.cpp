@@ -35,7 +35,7 @@ Transform moveBy(Point offset) {
 
 }  // namespace
 
-void emitObject(ReaderState& state, Object object) {
+void emitObject(ReaderState& state, Object&& object) {
   if (!state.unitReported) stateUnit(state, Unit::inch);
   if (!state.openBlocks.empty()) {
     OpenBlock& block = state.openBlocks.back();

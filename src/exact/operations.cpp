@@ -27,10 +27,16 @@ Polarity turnedOver(Polarity polarity) {
   return polarity == Polarity::dark ? Polarity::clear : Polarity::dark;
 }
 
-// The current aperture, or null with one warning per D-code.
+// The current aperture, or null with one warning per D-code. The aperture
+// found last is kept: a later %AD of its D-code replaces it in place.
 const Aperture* currentAperture(ReaderState& state, std::uint64_t line, const char* what) {
+  if (state.foundAperture && state.foundApertureCode == state.dCode) return state.foundAperture;
   const auto found = state.apertures.apertures.find(state.dCode);
-  if (found != state.apertures.apertures.end()) return &found->second;
+  if (found != state.apertures.apertures.end()) {
+    state.foundAperture = &found->second;
+    state.foundApertureCode = state.dCode;
+    return state.foundAperture;
+  }
   if (state.undefinedWarned.insert(state.dCode).second) {
     warn(state, line,
          state.dCode == 0 ? std::string(what) + " before any aperture is chosen skipped"
@@ -88,8 +94,8 @@ void flushStroke(ReaderState& state) {
   if (!state.stroke.open) return;
   state.stroke.open = false;
   state.stroke.segments = 0;
+  // The next run is drawn into the same object: its segments keep their room.
   emitObject(state, std::move(state.stroke.object));
-  state.stroke.object = Object{};
 }
 
 void drawTo(ReaderState& state, Point to, Point offset, std::uint64_t line) {
@@ -124,13 +130,19 @@ void drawTo(ReaderState& state, Point to, Point offset, std::uint64_t line) {
              " stroked with a round pen of its smallest size");
   }
   StrokeRun& run = state.stroke;
+  Stroke* stroke = std::get_if<Stroke>(&run.object.shape);
   if (!run.open) {
     run.open = true;
     run.segments = 0;
-    run.object = Object{Stroke{Path{state.current, {}}, placedPen(state, *aperture)},
-                        state.polarity, Target::wireLayer, line};
+    if (!stroke) stroke = &run.object.shape.emplace<Stroke>();
+    stroke->path.start = state.current;
+    stroke->path.segments.clear();
+    stroke->pen = placedPen(state, *aperture);
+    run.object.polarity = state.polarity;
+    run.object.target = Target::wireLayer;
+    run.object.line = line;
   }
-  std::get<Stroke>(run.object.shape).path.segments.push_back(segment);
+  stroke->path.segments.push_back(segment);
   state.current = to;
   if (++run.segments >= longestStroke) flushStroke(state);
 }

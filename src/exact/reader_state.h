@@ -76,6 +76,10 @@ struct ReaderState {
   Polarity polarity = Polarity::dark;
   Transform apertureTransform;  // %LM %LR %LS; its offset stays 0
   ApertureTable apertures;
+  // The aperture of foundApertureCode, as found in the table last; the
+  // table never drops an aperture, and a new definition takes its place.
+  const Aperture* foundAperture = nullptr;
+  int foundApertureCode = 0;
   ImageSettings image;
   Transform toImage;  // imageTransform(image)
 

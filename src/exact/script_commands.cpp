@@ -12,25 +12,50 @@ namespace {
 
 // Points on one line of a long WIRE or POLYGON command.
 constexpr std::size_t kPointsPerLine = 4;
+// Room for a command word with its blank, or the ";" and line end.
+constexpr std::size_t kWordRoom = 16;
+// Room for one point of a WIRE or POLYGON: a line end, a blank, a curve and the point.
+constexpr std::size_t kVertexRoom = kWordRoom + kLongestFixedText + kLongestPointText;
 
 bool isCurved(const Vertex& v) {
   return toFixed(v.curve) != 0;
 }
 
+char* put(char* at, std::string_view text) {
+  return std::copy(text.begin(), text.end(), at);
+}
+
+// A command is written in place at the end of the text: room for its
+// longest form is made once, and the text is cut back to what it took.
+char* roomFor(std::string& out, std::size_t length) {
+  const std::size_t size = out.size();
+  out.resize(size + length);
+  return out.data() + size;
+}
+
+void endCommand(std::string& out, char* at) {
+  at = put(at, ";");
+  at = put(at, kLineEnd);
+  out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
 // The points of a WIRE or POLYGON, each after the curve of the edge that
 // arrives at it. The lines after the first begin with a blank and then a
 // number or a point, so that none reads as a command.
-void appendPoints(std::string& out, const std::vector<Vertex>& points, std::size_t count) {
+char* writePoints(char* at, const std::vector<Vertex>& points, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     const Vertex& v = points[i % points.size()];
-    if (i > 0 && i % kPointsPerLine == 0) out.append(kLineEnd);
-    out.push_back(' ');
-    if (i > 0 && isCurved(v)) {
-      appendScriptNumber(out, v.curve);
-      out.push_back(' ');
+    if (i > 0 && i % kPointsPerLine == 0) at = put(at, kLineEnd);
+    *at++ = ' ';
+    if (i > 0) {
+      if (const Fixed curve = toFixed(v.curve); curve != 0) {
+        at = writeFixed(at, curve);
+        *at++ = ' ';
+      }
     }
-    appendPoint(out, v.at);
+    at = writePoint(at, v.at);
   }
+  return at;
 }
 
 bool before(FixedPoint a, FixedPoint b) {
@@ -40,43 +65,48 @@ bool before(FixedPoint a, FixedPoint b) {
 }  // namespace
 
 void appendCircle(std::string& out, double width, FixedPoint centre, FixedPoint rim) {
-  out.append("CIRCLE ");
-  appendScriptNumber(out, width);
-  out.push_back(' ');
-  appendPoint(out, centre);
-  out.push_back(' ');
-  appendPoint(out, rim);
-  out.append(";").append(kLineEnd);
+  char* at = roomFor(out, 3 * kWordRoom + kLongestFixedText + 2 * kLongestPointText);
+  at = put(at, "CIRCLE ");
+  at = writeFixed(at, toFixed(width));
+  *at++ = ' ';
+  at = writePoint(at, centre);
+  *at++ = ' ';
+  at = writePoint(at, rim);
+  endCommand(out, at);
 }
 
 void appendRect(std::string& out, double rotationDegrees, FixedPoint a, FixedPoint b) {
-  out.append("RECT ");
-  if (toFixed(rotationDegrees) != 0) {
-    out.push_back('R');
-    appendScriptNumber(out, rotationDegrees);
-    out.push_back(' ');
+  char* at = roomFor(out, 3 * kWordRoom + kLongestFixedText + 2 * kLongestPointText);
+  at = put(at, "RECT ");
+  if (const Fixed rotation = toFixed(rotationDegrees); rotation != 0) {
+    *at++ = 'R';
+    at = writeFixed(at, rotation);
+    *at++ = ' ';
   }
-  appendPoint(out, a);
-  out.push_back(' ');
-  appendPoint(out, b);
-  out.append(";").append(kLineEnd);
+  at = writePoint(at, a);
+  *at++ = ' ';
+  at = writePoint(at, b);
+  endCommand(out, at);
 }
 
 void appendWire(std::string& out, double width, const std::vector<Vertex>& points) {
-  out.append("WIRE ");
-  appendScriptNumber(out, width);
-  out.append(" ROUND");
-  appendPoints(out, points, points.size());
-  out.append(";").append(kLineEnd);
+  char* at = roomFor(out, 3 * kWordRoom + kLongestFixedText + points.size() * kVertexRoom);
+  at = put(at, "WIRE ");
+  at = writeFixed(at, toFixed(width));
+  at = put(at, " ROUND");
+  at = writePoints(at, points, points.size());
+  endCommand(out, at);
 }
 
 // The editor closes the outline back to the first corner; a curved closing
 // edge is written out to the first corner again, with its curve.
 void appendPolygon(std::string& out, double width, const std::vector<Vertex>& corners) {
-  out.append("POLYGON ");
-  appendScriptNumber(out, width);
-  appendPoints(out, corners, isCurved(corners.front()) ? corners.size() + 1 : corners.size());
-  out.append(";").append(kLineEnd);
+  const std::size_t count = isCurved(corners.front()) ? corners.size() + 1 : corners.size();
+  char* at = roomFor(out, 2 * kWordRoom + kLongestFixedText + count * kVertexRoom);
+  at = put(at, "POLYGON ");
+  at = writeFixed(at, toFixed(width));
+  at = writePoints(at, corners, count);
+  endCommand(out, at);
 }
 
 void splitCurvedEdgesOfTwoCorners(std::vector<Vertex>& corners) {

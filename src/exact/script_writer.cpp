@@ -162,7 +162,9 @@ void ScriptWriter::writeRing(const Ring& ring) {
 
 void ScriptWriter::writeBox(const Box& box) {
   if (box.width <= 0 || box.height <= 0) return;
-  double turn = std::fmod(box.rotationDegrees, kHalfTurn);
+  // An angle below a half turn is its own remainder.
+  const double rotation = box.rotationDegrees;
+  double turn = rotation >= 0 && rotation < kHalfTurn ? rotation : std::fmod(rotation, kHalfTurn);
   if (turn < 0) turn += kHalfTurn;
   double w = box.width, h = box.height;
   if (std::abs(turn - kHalfTurn / 2) < kRightAngleSlack) {

@@ -57,7 +57,8 @@ double signedArea(const Outline& outline) {
 
 Point turned(Point p, Point centre, double degrees) {
   const double a = degrees / kDegrees;
-  const double c = std::cos(a), s = std::sin(a);
+  // Most pads lie unturned: the cosine of 0 is 1 and its sine the 0 itself.
+  const double c = a == 0 ? 1 : std::cos(a), s = a == 0 ? a : std::sin(a);
   const Point d = minus(p, centre);
   return {centre.x + d.x * c - d.y * s, centre.y + d.x * s + d.y * c};
 }

@@ -35,6 +35,8 @@ struct Turn {
 };
 
 Turn turnOf(double degrees) {
+  // Most shapes are placed unturned: a flash moves its aperture only.
+  if (degrees == 0) return {};
   const double turn = normalisedDegrees(degrees);
   const double quarters = turn / kQuarterTurn;
   if (quarters == std::floor(quarters)) {
@@ -159,6 +161,8 @@ bool isFinite(const Shape& shape) {
 
 double normalisedDegrees(double degrees) {
   if (!std::isfinite(degrees)) return 0;
+  // An angle in range already is its own remainder.
+  if (degrees >= 0 && degrees < kFullTurn) return degrees + 0.0;
   double d = std::fmod(degrees, kFullTurn);
   if (d < 0) d += kFullTurn;
   // -1e-15 comes back as 360 - 1e-15, which rounds to 360.

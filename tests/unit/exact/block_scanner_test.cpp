@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,39 @@ TEST(ReaderBlockScanner, StopsWhenTheTakerSaysSo) {
       [](std::uint64_t, std::string_view) {});
   EXPECT_FALSE(goesOn);
   EXPECT_EQ(taken, 1);
+}
+
+// A block read whole from its piece is looked at eight bytes at a time; fed
+// a byte at a time the same bytes go the long way. Every byte that ends or
+// breaks a block, at every place in the words of eight, with bytes above
+// 0x7F about it, must split the same both ways.
+TEST(ReaderBlockScanner, ABlockReadWholeSplitsAsOneReadByteByByte) {
+  const std::string stops[] = {std::string(1, '\0'),
+                               "\x1A",
+                               "\x7F",
+                               "%",
+                               "*",
+                               "\r",
+                               "\n",
+                               "\t",
+                               " ",
+                               "\x80",
+                               "\xFF",
+                               "\xAA"};
+  for (const std::string& stop : stops) {
+    for (std::size_t place = 0; place < 20; ++place) {
+      std::string block = "X1234567\xC3\xA9Y7654321D01";
+      block.insert(std::min(place, block.size()), stop);
+      const std::string bytes = "D10*\r\n" + block + "*\r\nX1Y2D01*\nG04 a%b*\rM02*\r\n";
+      SCOPED_TRACE("byte " + std::to_string(static_cast<unsigned char>(stop[0])) + " at " +
+                   std::to_string(place));
+      const Scan whole = scan(bytes, bytes.size());
+      const Scan bytewise = scan(bytes, 1);
+      EXPECT_EQ(whole.blocks, bytewise.blocks);
+      EXPECT_EQ(whole.warnings, bytewise.warnings);
+      EXPECT_EQ(whole.lines, bytewise.lines);
+    }
+  }
 }
 
 TEST(ReaderBlockScanner, ShowsBlocksShortAndPrintable) {

@@ -49,6 +49,10 @@ TEST(ReaderFormat, PlacesFlashesInEveryFormatAndUnit) {
       {"blanks inside blocks and CR line ends",
        "%FSLAX33Y33*%\r%MOMM*%\r%ADD10C,0.1*%\r\rG54 D10*\r X 1000 Y 2000 D03 *\rM02*\r",
        {{1, 2}}},
+      {"blanks and tabs inside numbers and after code letters",
+       "%FSLAX33Y33*%\n%MOMM*%\n%ADD10C,0.1*%\nG 54D\t10*\nX10 00Y2 0\t00D 03*\nX 3000 "
+       "D03*\nM02*\n",
+       {{1, 2}, {3, 2}}},
       {"old format fields and a sequence number",
        "%FSLAN2X33Y33D2M2*%\n%MOMM*%\n" + disc + "N10X1000Y2000D03*\nM02*\n",
        {{1, 2}}},

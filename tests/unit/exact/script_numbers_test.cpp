@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace plotvex::exact::script {
 namespace {
@@ -53,6 +56,66 @@ TEST(ScriptNumbers, FixedValuesNearZeroKeepTheirSign) {
     std::string text;
     appendFixed(text, value);
     EXPECT_EQ(text, expected);
+  }
+}
+
+// The rounding to the fixed step is half away from zero, as llround rounds:
+// on the halves, a hair either side of them, and on values of every size.
+TEST(ScriptNumbers, FixedStepRoundsAsLlroundDoes) {
+  std::vector<double> values;
+  for (const double half : {0.5, 1.5, 2.5, 12345.5, 4503599627370495.5 / 1e5}) {
+    for (const double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300)}) {
+      values.push_back(v / 1e5);
+      values.push_back(-v / 1e5);
+    }
+  }
+  for (const double v : {0.0, -0.0, 0.49999999999999994, 1e-5, 2.5e-5, 3.5e-5, 0.000015, 1e9}) {
+    values.push_back(v);
+    values.push_back(-v);
+  }
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> anywhere(-1e9, 1e9), near(-100, 100);
+  for (int k = 0; k < 100000; ++k) {
+    values.push_back(anywhere(random));
+    values.push_back(near(random));
+    values.push_back(std::round(near(random) * 1e5) / 1e5 + 0.5e-5);
+  }
+  for (const double v : values) {
+    EXPECT_EQ(toFixed(v), static_cast<Fixed>(std::llround(v * kFixedSteps))) << "for " << v;
+  }
+}
+
+// The text of a fixed value worked out the plain way: the whole units, the
+// five places, then the trailing zeros and a bare point dropped.
+std::string plainFixedText(Fixed value) {
+  const std::uint64_t magnitude =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  std::string places = std::to_string(magnitude % 100000);
+  places.insert(0, 5 - places.size(), '0');
+  std::string text = (value < 0 ? "-" : "") + std::to_string(magnitude / 100000) + "." + places;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+TEST(ScriptNumbers, FixedTextMatchesThePlainWayForEveryLength) {
+  std::vector<Fixed> values;
+  for (Fixed v = -300000; v <= 300000; ++v) values.push_back(v);
+  Fixed power = 1;
+  for (int digits = 0; digits < 19; ++digits, power *= 10) {
+    for (const Fixed near : {power - 1, power, power + 1, 5 * power, 99999 * (power / 10 + 1)}) {
+      values.push_back(near);
+      values.push_back(-near);
+    }
+  }
+  values.push_back(std::numeric_limits<Fixed>::max());
+  values.push_back(std::numeric_limits<Fixed>::min());
+  std::mt19937_64 random(11);
+  for (int k = 0; k < 100000; ++k) values.push_back(static_cast<Fixed>(random() >> (k % 50)));
+  for (const Fixed v : values) {
+    std::string text;
+    appendFixed(text, v);
+    ASSERT_EQ(text, plainFixedText(v)) << "for " << v;
   }
 }
 
