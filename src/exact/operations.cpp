@@ -129,7 +129,10 @@ void drawTo(ReaderState& state, Point to, Point offset, std::uint64_t line) {
   }
   std::get<Stroke>(run.object.shape).path.segments.push_back(segment);
   state.current = to;
-  if (++run.segments >= longestStroke) flushStroke(state);
+  // An arc that ends off its end point: the next draw starts at the end
+  // point, with no line between.
+  const bool endsElsewhere = segment.to.x != to.x || segment.to.y != to.y;
+  if (++run.segments >= longestStroke || endsElsewhere) flushStroke(state);
 }
 
 void moveTo(ReaderState& state, Point to, std::uint64_t line) {

@@ -154,6 +154,20 @@ TEST(ReaderOperations, ArcModeStaysUntilG01) {
   EXPECT_EQ(stroke.path.segments[2].sweepDegrees, 0);
 }
 
+TEST(ReaderOperations, ArcEndingOffItsEndPointEndsItsStroke) {
+  // About (0 0) from (1 0) to (0 0.5): the arc ends at (0 1); the line after
+  // it starts at the end point (0 0.5), with nothing drawn between them.
+  const Collected read =
+      readValid(metric(apertures + "D10*\nX1000Y0D02*\nG75*\nG03X0Y500I-1000J0D01*\n"
+                                   "G01X-1000Y500D01*"));
+  ASSERT_EQ(read.objects.size(), 2u);
+  const Stroke& arc = shapeOf<Stroke>(read.objects[0]);
+  ASSERT_EQ(arc.path.segments.size(), 1u);
+  expectPoint(arc.path.segments[0].to, {0, 1});
+  const Stroke& line = shapeOf<Stroke>(read.objects[1]);
+  expectPoint(line.path.start, {0, 0.5});
+}
+
 TEST(ReaderOperations, FlashesGoToThePadLayerWithTheirLine) {
   const Collected read = readValid(metric(apertures + "D10*\nX1000Y2000D03*\nD11*\nX3000D03*"));
   ASSERT_EQ(read.objects.size(), 2u);
