@@ -119,11 +119,14 @@ void showSummary(ExactRun& run, bool endedByM02) {
   }
 }
 
-void justify(ExactRun& run, const exact::Justification& justification) {
-  // Only a justification before the first object can move the whole image.
-  if (run.pass != Pass::drawing || run.writer.counts().objects != 0) return;
+// Only a justification before the first object can move the whole image;
+// while measuring, a later one stands in for it, as the last one rules.
+bool justify(ExactRun& run, const exact::Justification& justification) {
+  if (run.pass == Pass::drawingJustified) return true;
+  if (run.pass == Pass::drawing && run.writer.counts().objects != 0) return false;
   run.pass = Pass::measuring;
   run.justification = justification;
+  return true;
 }
 
 void takeObject(ExactRun& run, const exact::Object& object) {
@@ -155,7 +158,7 @@ bool readGerber(ExactRun& run) {
   sink.object = [&run](const exact::Object& object) { takeObject(run, object); };
   sink.comment = [&run](std::string_view text) { takeComment(run, text); };
   sink.aperture = [&state](const exact::ApertureInfo& info) { recordAperture(state, info); };
-  sink.justify = [&run](const exact::Justification& j) { justify(run, j); };
+  sink.justify = [&run](const exact::Justification& j) { return justify(run, j); };
   // The second reading shows nothing the first one showed.
   if (run.pass != Pass::drawingJustified) {
     sink.warning = [&run](std::uint64_t line, std::string_view message) {

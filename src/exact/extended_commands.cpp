@@ -176,14 +176,12 @@ void nothingToDraw(ReaderState&, std::string_view, std::uint64_t) {}
 // Justifying needs the extent of the whole image before its first object:
 // the sink measures it, or it is not applied.
 void imageJustify(ReaderState& state, std::string_view body, std::uint64_t line) {
-  if (!state.sink.justify) {
-    warn(state, line, "image justification " + shown("IJ", body) + " not applied");
-    return;
-  }
   Justification justification;
   const std::string problem = readImageJustify(body, millimetresPerUnit(state), justification);
   if (!problem.empty()) return warn(state, line, problem + ": " + shown("IJ", body));
-  state.sink.justify(justification);
+  if (!state.sink.justify || !state.sink.justify(justification)) {
+    warn(state, line, "image justification " + shown("IJ", body) + " not applied");
+  }
 }
 
 void knockout(ReaderState& state, std::string_view body, std::uint64_t line) {

@@ -126,8 +126,9 @@ struct Sink {
   // for the script's head.
   std::function<void(std::string_view)> comment;
   std::function<void(const ApertureInfo&)> aperture;
-  // %IJ: left empty, the justification is warned about and not applied.
-  std::function<void(const Justification&)> justify;
+  // %IJ: true when the sink applies it; left empty or false, the
+  // justification is warned about and not applied.
+  std::function<bool(const Justification&)> justify;
   // Something that is not valid Gerber, skipped: "unknown command %XY*% skipped".
   std::function<void(std::uint64_t line, std::string_view message)> warning;
 };
