@@ -48,11 +48,27 @@ double allowedMismatch(double radius) {
   return fitSlack + fitShare * radius;
 }
 
+bool fits(double mismatch, double radius) {
+  return mismatch <= allowedMismatch(radius);
+}
+
+// "X500Y0D02*G03X350Y150I-250J-50D01*": the end is 0.224 from the centre,
+// the start 0.255. Where the ends are this far from a common circle, the
+// arc keeps its centre and the start's radius and runs to the end's
+// direction, as viewers draw it; the end of the arc is then not the end
+// point of the block.
 Segment multiQuadrant(Point start, Point end, Point offset, bool clockwise) {
   const Point centre{start.x + offset.x, start.y + offset.y};
   double sweep = sweepAbout(start, end, centre, clockwise);
   if (distance(start, end) < samePoint) sweep = clockwise ? -fullTurn : fullTurn;
-  return Segment{end, sweep, centre};
+  const double radius = distance(start, centre), reach = distance(end, centre);
+  // An arc with no offsets has no circle to keep: it stays as it was read.
+  if (fits(std::fabs(reach - radius), radius) || radius < samePoint || reach < samePoint) {
+    return Segment{end, sweep, centre};
+  }
+  const Point onCircle{centre.x + (end.x - centre.x) * radius / reach,
+                       centre.y + (end.y - centre.y) * radius / reach};
+  return Segment{onCircle, sweep, centre};
 }
 
 // "G74G03X0Y1I1J0" from (1,0): of the centres (2,0) and (0,0) only (0,0) is
@@ -80,7 +96,7 @@ Segment singleQuadrant(Point start, Point end, Point offset, bool clockwise) {
   }
   // No quarter fits the ends: the writer meant the offsets with signs.
   const double radius = std::hypot(i, j);
-  if (!found || bestMismatch > allowedMismatch(radius)) {
+  if (!found || !fits(bestMismatch, radius)) {
     return multiQuadrant(start, end, offset, clockwise);
   }
   return best;

@@ -12,7 +12,9 @@ enum class QuadrantMode : std::uint8_t { unset, single, multi };
 
 // The arc from start to end with the offsets of I and J, clockwise for G02.
 // Multi-quadrant: the centre is start + (I, J), and equal ends are a full
-// circle. Single-quadrant: I and J are distances without sign, and the arc
+// circle; where the end is clearly off the circle about the centre through
+// the start, the arc ends on that circle in the end's direction (the
+// segment's `to`), not at the end. Single-quadrant: I and J are distances without sign, and the arc
 // is the one of at most 90 degrees whose centre is equally far from both
 // ends; equal ends are no arc. A file that names neither mode is read as
 // single-quadrant unless an offset carries a minus sign.

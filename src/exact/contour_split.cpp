@@ -7,6 +7,7 @@
 #include <numbers>
 #include <unordered_map>
 
+#include "exact/outline_noding.h"
 #include "exact/shape_outlines.h"
 
 namespace plotvex::exact::script {
@@ -25,6 +26,9 @@ constexpr double kFlatteningStep = 5;
 // Loops of less area than this (square script units) are the two sides of a
 // cut-in laid on each other.
 constexpr double kNoArea = 1e-6;
+// A crossing rounded to the grid may meet another edge again; each pass
+// cuts the loops that still meet themselves.
+constexpr int kNodingPasses = 4;
 // Each cut halves the holes left on either side: this depth is reached by
 // no outline of fewer than a billion holes.
 constexpr int kDeepestCut = 64;
@@ -57,59 +61,101 @@ double outlineArea(const std::vector<Vertex>& loop) {
 
 namespace {
 
+double ringArea(const GridRing& ring) {
+  double twice = 0;
+  for (std::size_t i = 0, n = ring.size(); i < n; ++i) {
+    const Point a = toScriptPoint(ring[i]), b = toScriptPoint(ring[(i + 1) % n]);
+    twice += a.x * b.y - b.x * a.y;
+  }
+  return twice / 2;
+}
+
 // Cuts the outline at its first repeated corner, again and again: the part
 // between the two visits is one loop, the rest another.
-std::vector<std::vector<Vertex>> loopsOf(const std::vector<Vertex>& corners) {
-  std::vector<std::vector<Vertex>> open{corners}, done;
+std::vector<GridRing> loopsOf(const GridRing& corners) {
+  std::vector<GridRing> open{corners}, done;
   std::unordered_map<FixedPoint, std::size_t, PointHash> seen;
   while (!open.empty()) {
-    std::vector<Vertex> loop = std::move(open.back());
+    GridRing loop = std::move(open.back());
     open.pop_back();
     seen.clear();
     bool cut = false;
     for (std::size_t j = 0; j < loop.size() && !cut; ++j) {
-      auto [it, fresh] = seen.emplace(loop[j].at, j);
+      auto [it, fresh] = seen.emplace(loop[j], j);
       if (fresh) continue;
       const std::size_t i = it->second;
-      std::vector<Vertex> between(loop.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                  loop.begin() + static_cast<std::ptrdiff_t>(j) + 1);
-      std::vector<Vertex> rest(loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      GridRing between(loop.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                       loop.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+      GridRing rest(loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(i) + 1);
       rest.insert(rest.end(), loop.begin() + static_cast<std::ptrdiff_t>(j) + 1, loop.end());
       open.push_back(std::move(between));
       open.push_back(std::move(rest));
       cut = true;
     }
-    if (!cut && std::abs(outlineArea(loop)) > kNoArea) done.push_back(std::move(loop));
+    if (!cut && std::abs(ringArea(loop)) > kNoArea) done.push_back(std::move(loop));
   }
   return done;
 }
 
-// Straight steps along the curved edges; counts the loop as approximated.
-BPolygon asPolygon(const std::vector<Vertex>& loop, std::uint64_t& approximations) {
-  BPolygon polygon;
-  auto& ring = polygon.outer();
-  bool curved = false;
+// The outline cut at every point where it meets itself into loops that do
+// not; a crossing rounded to the grid can leave a loop meeting itself
+// again, which is cut once more.
+std::vector<GridRing> simpleLoops(const GridRing& ring) {
+  std::vector<GridRing> open{ring}, done;
+  for (int pass = 0; pass < kNodingPasses && !open.empty(); ++pass) {
+    std::vector<GridRing> again;
+    for (const GridRing& r : open) {
+      for (GridRing& loop : loopsOf(nodedRing(r))) {
+        (isSimpleRing(loop) ? done : again).push_back(std::move(loop));
+      }
+    }
+    open = std::move(again);
+  }
+  done.insert(done.end(), open.begin(), open.end());
+  return done;
+}
+
+// The outline on the grid, its curved edges in straight steps.
+GridRing flattened(const std::vector<Vertex>& loop, bool& curved) {
+  GridRing ring;
+  ring.reserve(loop.size());
   for (std::size_t i = 0, n = loop.size(); i < n; ++i) {
     const Vertex& v = loop[i];
-    const Point b = toScriptPoint(v.at);
     if (v.curve != 0) {
       curved = true;
-      const Point a = toScriptPoint(loop[(i + n - 1) % n].at);
+      const Point a = toScriptPoint(loop[(i + n - 1) % n].at), b = toScriptPoint(v.at);
       const Point c = arcCentre(a, b, v.curve);
       const int steps =
           std::max(1, static_cast<int>(std::ceil(std::abs(v.curve) / kFlatteningStep)));
       for (int k = 1; k < steps; ++k) {
         const double t = v.curve * k / steps / kDegrees;
         const double ct = std::cos(t), st = std::sin(t);
-        ring.push_back(
-            {c.x + (a.x - c.x) * ct - (a.y - c.y) * st, c.y + (a.x - c.x) * st + (a.y - c.y) * ct});
+        ring.push_back({toFixed(c.x + (a.x - c.x) * ct - (a.y - c.y) * st),
+                        toFixed(c.y + (a.x - c.x) * st + (a.y - c.y) * ct)});
       }
     }
-    ring.push_back({b.x, b.y});
+    ring.push_back(v.at);
   }
-  if (curved) ++approximations;
+  ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
+  while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+  return ring;
+}
+
+BPolygon asPolygon(const GridRing& ring) {
+  BPolygon polygon;
+  for (const FixedPoint& p : ring) {
+    const Point q = toScriptPoint(p);
+    polygon.outer().push_back({q.x, q.y});
+  }
   bg::correct(polygon);
   return polygon;
+}
+
+std::vector<Vertex> asVertices(const GridRing& ring) {
+  std::vector<Vertex> corners;
+  corners.reserve(ring.size());
+  for (const FixedPoint& p : ring) corners.push_back({p, 0});
+  return corners;
 }
 
 std::vector<Vertex> asCorners(const BPolygon::ring_type& ring) {
@@ -143,7 +189,8 @@ void cutThroughHoles(const BPolygon& piece, int depth, SplitResult& result) {
   }
   const auto median = middles.begin() + static_cast<std::ptrdiff_t>(middles.size() / 2);
   std::nth_element(middles.begin(), median, middles.end());
-  const double middle = *median;
+  // On the grid, so that the corners of the cut are where the script puts them.
+  const double middle = std::round(*median * kFixedSteps) / kFixedSteps;
   BBox whole;
   bg::envelope(piece, whole);
   const double below = whole.min_corner().y() - 1, above = whole.max_corner().y() + 1;
@@ -166,35 +213,72 @@ bool hasRepeatedCorner(const std::vector<Vertex>& corners) {
   return std::adjacent_find(points.begin(), points.end()) != points.end();
 }
 
+bool isSimpleOutline(const std::vector<Vertex>& corners) {
+  bool curved = false;
+  return isSimpleRing(flattened(corners, curved));
+}
+
 SplitResult splitContour(const std::vector<Vertex>& corners) {
   SplitResult result;
-  std::vector<std::vector<Vertex>> loops = loopsOf(corners);
-  if (loops.empty()) return result;
-  std::vector<double> areas;
-  std::size_t largest = 0;
-  for (std::size_t k = 0; k < loops.size(); ++k) {
-    areas.push_back(outlineArea(loops[k]));
-    if (std::abs(areas[k]) > std::abs(areas[largest])) largest = k;
+  bool curved = false;
+  const std::vector<GridRing> loops = simpleLoops(flattened(corners, curved));
+  if (curved) ++result.approximations;
+  const std::size_t n = loops.size();
+  std::vector<double> areas(n);
+  std::vector<BPolygon> polygons(n);
+  std::vector<BBox> boxes(n);
+  std::vector<std::size_t> order(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    areas[k] = ringArea(loops[k]);
+    polygons[k] = asPolygon(loops[k]);
+    bg::envelope(polygons[k], boxes[k]);
+    order[k] = k;
   }
-  const bool counterClockwise = areas[largest] > 0;
-  std::vector<std::size_t> fills, holes;
-  for (std::size_t k = 0; k < loops.size(); ++k) {
-    ((areas[k] > 0) == counterClockwise ? fills : holes).push_back(k);
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t p, std::size_t q) { return std::abs(areas[p]) > std::abs(areas[q]); });
+  // Loops touch but never cross: each lies inside the smallest larger loop
+  // that covers it, or inside none. The fill is where the loops around a
+  // point wind a number of times other than zero.
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> parent(n, kNone);
+  std::vector<int> winding(n, 0);
+  std::vector<std::vector<std::size_t>> children(n);
+  bool nested = false;
+  for (std::size_t at = 0; at < n; ++at) {
+    const std::size_t k = order[at];
+    for (std::size_t back = at; back-- > 0;) {
+      const std::size_t j = order[back];
+      if (!bg::covered_by(boxes[k], boxes[j]) || !bg::covered_by(polygons[k], polygons[j]))
+        continue;
+      parent[k] = j;
+      children[j].push_back(k);
+      nested = true;
+      break;
+    }
+    winding[k] = (areas[k] > 0 ? 1 : -1) + (parent[k] == kNone ? 0 : winding[parent[k]]);
   }
-  if (holes.empty()) {
-    for (std::size_t k : fills) result.pieces.push_back(std::move(loops[k]));
+  if (!nested) {
+    for (const GridRing& loop : loops) result.pieces.push_back(asVertices(loop));
     return result;
   }
-  BMulti filled, cut;
-  for (std::size_t k : fills) {
+  BMulti filled;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (winding[k] == 0) continue;
+    BMulti face{polygons[k]};
+    if (!children[k].empty()) {
+      BMulti inside;
+      for (std::size_t c : children[k]) {
+        BMulti joined;
+        bg::union_(inside, polygons[c], joined);
+        inside = std::move(joined);
+      }
+      BMulti left;
+      bg::difference(polygons[k], inside, left);
+      face = std::move(left);
+    }
     BMulti joined;
-    bg::union_(filled, asPolygon(loops[k], result.approximations), joined);
+    bg::union_(filled, face, joined);
     filled = std::move(joined);
-  }
-  for (std::size_t k : holes) {
-    BMulti left;
-    bg::difference(filled, asPolygon(loops[k], result.approximations), left);
-    filled = std::move(left);
   }
   for (const BPolygon& piece : filled) cutThroughHoles(piece, 0, result);
   return result;

@@ -1,4 +1,5 @@
-// Outlines that run over themselves (a cut-in to a hole), split into polygons that do not.
+// Outlines that run over themselves (a cut-in to a hole, a crossing), split into polygons that do
+// not.
 #pragma once
 
 #include <cstdint>
@@ -24,15 +25,21 @@ double outlineArea(const std::vector<Vertex>& corners);
 // True when a corner lies on another one of the same closed outline.
 bool hasRepeatedCorner(const std::vector<Vertex>& corners);
 
+// True when the outline, its curved edges in straight steps, neither
+// crosses nor touches itself.
+bool isSimpleOutline(const std::vector<Vertex>& corners);
+
 struct SplitResult {
   std::vector<std::vector<Vertex>> pieces;  // closed outlines, none touching itself
-  std::uint64_t approximations = 0;         // curved outlines cut with straight lines
+  std::uint64_t approximations = 0;         // curved outlines drawn with straight steps
   std::uint64_t notSplit = 0;               // outlines left as they were
 };
 
-// The outline cut at its repeated corners into loops; loops that run the
-// other way round are holes, cut out of the rest, and what is left is cut
-// through every hole so that no piece has one.
+// The outline cut at every point where it meets itself into loops; the
+// area it fills is where those loops wind round a point other than zero
+// times (a hole reached by a cut-in runs the other way round and is left
+// out), and that area is cut through every hole so that no piece has one.
+// Curved edges become straight steps.
 SplitResult splitContour(const std::vector<Vertex>& corners);
 
 }  // namespace plotvex::exact::script

@@ -8,7 +8,9 @@
 #include "core/converter_state.h"
 #include "core/screen.h"
 #include "exact/gerber_reader.h"
+#include "exact/image_extent.h"
 #include "exact/script_writer.h"
+#include "exact/transform.h"
 
 namespace plotvex {
 
@@ -21,12 +23,24 @@ constexpr std::size_t kFlushSize = 1 << 16;
 // first ones and the summary counts them all.
 constexpr std::uint64_t kWarningsShown = 200;
 
+// A file with %IJ is read twice: the first time from the %IJ on only to
+// measure the image (nothing is kept but its box), the second time to draw
+// it, moved as the justification says. Memory stays flat either way.
+enum class Pass : std::uint8_t { drawing, measuring, drawingJustified };
+
 struct ExactRun {
   ConverterState& state;
   exact::ScriptWriter writer;
   UnitSetup unitSetup;
   bool unitWritten = false;
   std::uint64_t warnings = 0;
+  Pass pass = Pass::drawing;
+  exact::Justification justification = {};
+  exact::Extent extent = {};
+  exact::Transform shift = {};
+  // Comments written before the %IJ: the drawing pass does not write them again.
+  std::uint64_t commentsWritten = 0;
+  std::uint64_t commentsSeen = 0;
 };
 
 void flushScript(ExactRun& run) {
@@ -106,26 +120,56 @@ void showSummary(ExactRun& run, bool endedByM02) {
   }
 }
 
-}  // namespace
+// Only a justification before the first object can move the whole image;
+// while measuring, a later one stands in for it, as the last one rules.
+bool justify(ExactRun& run, const exact::Justification& justification) {
+  if (run.pass == Pass::drawingJustified) return true;
+  if (run.pass == Pass::drawing && run.writer.counts().objects != 0) return false;
+  run.pass = Pass::measuring;
+  run.justification = justification;
+  return true;
+}
 
-void runExactConversion(ConverterState& state, UnitSetup unitSetup) {
-  ExactRun run{state, exact::ScriptWriter(state.wireLayer, state.padLayer), unitSetup};
+void takeObject(ExactRun& run, const exact::Object& object) {
+  if (run.pass == Pass::measuring) return exact::extend(run.extent, object.shape);
+  // The reader states the unit before the first object; should it not,
+  // the file is read in inch as the format says.
+  if (!run.unitWritten) writeUnit(run, exact::Unit::inch);
+  if (run.pass == Pass::drawingJustified) {
+    exact::Object moved = object;
+    moved.shape = exact::transformed(object.shape, run.shift);
+    run.writer.write(moved);
+  } else {
+    run.writer.write(object);
+  }
+  // One block can send millions of objects ("%SRX1000Y1000...*%" closed
+  // by "%SR*%"): the text goes out as it grows, not at the next piece.
+  if (run.writer.text().size() >= kFlushSize) flushScript(run);
+}
+
+void takeComment(ExactRun& run, std::string_view text) {
+  if (run.pass == Pass::measuring) return;
+  if (run.pass == Pass::drawingJustified && ++run.commentsSeen <= run.commentsWritten) return;
+  ++run.commentsWritten;
+  run.writer.comment(text);
+}
+
+// Reads the Gerber file from where its channel stands to M02 or its end;
+// true when M02 ended it.
+bool readGerber(ExactRun& run) {
+  ConverterState& state = run.state;
   exact::Sink sink;
   sink.unit = [&run](exact::Unit unit) { writeUnit(run, unit); };
-  sink.object = [&run](const exact::Object& object) {
-    // The reader states the unit before the first object; should it not,
-    // the file is read in inch as the format says.
-    if (!run.unitWritten) writeUnit(run, exact::Unit::inch);
-    run.writer.write(object);
-    // One block can send millions of objects ("%SRX1000Y1000...*%" closed
-    // by "%SR*%"): the text goes out as it grows, not at the next piece.
-    if (run.writer.text().size() >= kFlushSize) flushScript(run);
-  };
-  sink.comment = [&run](std::string_view text) { run.writer.comment(text); };
+  sink.object = [&run](const exact::Object& object) { takeObject(run, object); };
+  sink.comment = [&run](std::string_view text) { takeComment(run, text); };
   sink.aperture = [&state](const exact::ApertureInfo& info) { recordAperture(state, info); };
-  sink.warning = [&run](std::uint64_t line, std::string_view message) {
-    showWarning(run, line, message);
-  };
+  sink.justify = [&run](const exact::Justification& j) { return justify(run, j); };
+  // The second reading shows nothing the first one showed.
+  if (run.pass != Pass::drawingJustified) {
+    sink.warning = [&run](std::uint64_t line, std::string_view message) {
+      showWarning(run, line, message);
+    };
+  }
   exact::GerberReader reader(std::move(sink));
   while (!reader.ended()) {
     const std::string_view piece = readChannelPiece(state, kGerberChannel);
@@ -136,6 +180,21 @@ void runExactConversion(ConverterState& state, UnitSetup unitSetup) {
   }
   const bool endedByM02 = reader.ended();
   reader.finish();
+  return endedByM02;
+}
+
+}  // namespace
+
+void runExactConversion(ConverterState& state, UnitSetup unitSetup) {
+  ExactRun run{state, exact::ScriptWriter(state.wireLayer, state.padLayer), unitSetup};
+  bool endedByM02 = readGerber(run);
+  if (run.pass == Pass::measuring) {
+    run.shift.offset = exact::justifiedShift(run.extent, run.justification);
+    run.pass = Pass::drawingJustified;
+    closeChannel(state, kGerberChannel);
+    openForReading(state, kGerberChannel, state.gerberFileName);
+    endedByM02 = readGerber(run);
+  }
   run.writer.finish();
   flushScript(run);
   showSummary(run, endedByM02);

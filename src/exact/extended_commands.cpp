@@ -173,9 +173,15 @@ void commentCommand(ReaderState& state, std::string_view body, std::uint64_t) {
 // %TA, %TO, %TD, the input code %IC and the plot film %PF say nothing about the drawing.
 void nothingToDraw(ReaderState&, std::string_view, std::uint64_t) {}
 
+// Justifying needs the extent of the whole image before its first object:
+// the sink measures it, or it is not applied.
 void imageJustify(ReaderState& state, std::string_view body, std::uint64_t line) {
-  // Justifying needs the extent of the whole image before its first object.
-  warn(state, line, "image justification " + shown("IJ", body) + " not applied");
+  Justification justification;
+  const std::string problem = readImageJustify(body, millimetresPerUnit(state), justification);
+  if (!problem.empty()) return warn(state, line, problem + ": " + shown("IJ", body));
+  if (!state.sink.justify || !state.sink.justify(justification)) {
+    warn(state, line, "image justification " + shown("IJ", body) + " not applied");
+  }
 }
 
 void knockout(ReaderState& state, std::string_view body, std::uint64_t line) {

@@ -1,6 +1,7 @@
-// The deprecated image commands %AS %MI %SF %OF %IO %IR %IP and the layer rotation %RO.
+// The deprecated image commands %AS %MI %SF %OF %IO %IR %IP %IJ and the layer rotation %RO.
 #include "exact/image_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -115,6 +116,29 @@ std::string readLayerRotation(std::string_view text, ImageSettings& settings) {
   const auto degrees = parseDecimal(upperWithoutBlanks(text));
   if (!degrees) return "layer rotation without a number skipped";
   settings.layerRotation = std::fmod(*degrees, 360.0);
+  return {};
+}
+
+std::string readImageJustify(std::string_view text, double millimetresPerUnit,
+                             Justification& justification) {
+  const std::string t = upperWithoutBlanks(text);
+  justification = Justification{};
+  for (std::size_t at = 0; at < t.size();) {
+    const char letter = t[at];
+    if (letter != 'A' && letter != 'B') return "image justification that is not A and B skipped";
+    const std::size_t end = std::min(t.find_first_of("AB", at + 1), t.size());
+    const std::string_view value = std::string_view(t).substr(at + 1, end - at - 1);
+    Justification::Edge& edge = letter == 'A' ? justification.x : justification.y;
+    double& offset = letter == 'A' ? justification.offset.x : justification.offset.y;
+    if (value == "C") {
+      edge = Justification::Edge::centre;
+    } else if (value != "L") {
+      const auto number = parseDecimal(value);
+      if (!number) return "image justification that is not C, L or a number skipped";
+      offset = *number * millimetresPerUnit;
+    }
+    at = end;
+  }
   return {};
 }
 

@@ -1,4 +1,4 @@
-// The deprecated image commands %AS %MI %SF %OF %IO %IR %IP and the layer rotation %RO.
+// The deprecated image commands %AS %MI %SF %OF %IO %IR %IP %IJ and the layer rotation %RO.
 #pragma once
 
 #include <optional>
@@ -41,6 +41,9 @@ std::string readImageOffset(std::string_view text, double millimetresPerUnit,
 std::string readImageRotation(std::string_view text, ImageSettings& settings);
 std::string readLayerRotation(std::string_view text, ImageSettings& settings);
 std::string readImagePolarity(std::string_view text, ImageSettings& settings);
+// "AC", "AL", "A.5" and the same for B, each left out the lower-left edge at 0.
+std::string readImageJustify(std::string_view text, double millimetresPerUnit,
+                             Justification& justification);
 
 // "A1.5B-2": the numbers after A and B, each 0 when left out; empty when
 // anything else stands there.

@@ -107,6 +107,15 @@ struct ApertureInfo {
   std::vector<double> parameters;
 };
 
+// "%IJAL.5BC*%": where the image is placed on each axis once its extent is
+// known: its left (lower) edge at the offset, or its middle at 0.
+struct Justification {
+  enum class Edge : std::uint8_t { lowerLeft, centre };
+  Edge x = Edge::lowerLeft;
+  Edge y = Edge::lowerLeft;
+  Point offset;  // millimetres, for lowerLeft
+};
+
 // Where the reader sends what it reads; a member left empty drops it.
 struct Sink {
   std::function<void(const Object&)> object;
@@ -117,6 +126,9 @@ struct Sink {
   // for the script's head.
   std::function<void(std::string_view)> comment;
   std::function<void(const ApertureInfo&)> aperture;
+  // %IJ: true when the sink applies it; left empty or false, the
+  // justification is warned about and not applied.
+  std::function<bool(const Justification&)> justify;
   // Something that is not valid Gerber, skipped: "unknown command %XY*% skipped".
   std::function<void(std::uint64_t line, std::string_view message)> warning;
 };

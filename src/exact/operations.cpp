@@ -100,7 +100,11 @@ void flushStroke(ReaderState& state) {
 
 void drawTo(ReaderState& state, Point to, Point offset, std::uint64_t line) {
   const Segment segment = segmentTo(state, to, offset);
-  if (state.interpolation != Interpolation::linear && !centreFitsEnds(state.current, segment)) {
+  // The check takes the end point as written: where the ends are too far
+  // from one circle, segmentTo has moved the arc's end onto its circle.
+  Segment asWritten = segment;
+  asWritten.to = to;
+  if (state.interpolation != Interpolation::linear && !centreFitsEnds(state.current, asWritten)) {
     warn(state, line, "arc whose ends are not equally far from its centre drawn anyway");
   }
   if (state.region.open) {
@@ -144,7 +148,10 @@ void drawTo(ReaderState& state, Point to, Point offset, std::uint64_t line) {
   }
   stroke->path.segments.push_back(segment);
   state.current = to;
-  if (++run.segments >= longestStroke) flushStroke(state);
+  // An arc that ends off its end point: the next draw starts at the end
+  // point, with no line between.
+  const bool endsElsewhere = segment.to.x != to.x || segment.to.y != to.y;
+  if (++run.segments >= longestStroke || endsElsewhere) flushStroke(state);
 }
 
 void moveTo(ReaderState& state, Point to, std::uint64_t line) {

@@ -19,8 +19,8 @@ using script::appendRect;
 using script::appendWire;
 using script::dropRepeatedPoints;
 using script::FixedPoint;
-using script::hasRepeatedCorner;
 using script::insetCorners;
+using script::isSimpleOutline;
 using script::kLineEnd;
 using script::Outline;
 using script::rectangleCorners;
@@ -300,10 +300,11 @@ void ScriptWriter::polygon(const Path& contourMm) {
 }
 
 // Corners in a ring, each with the curve of the edge arriving at it; on a
-// signal layer an outline that runs over itself is split first.
+// signal layer, where the editor refuses an outline that crosses or
+// touches itself, such an outline is split first.
 void ScriptWriter::polygonOfCorners(std::vector<Vertex>& corners) {
   if (corners.size() < 2) return;
-  if (isSignalLayer(layer_) && hasRepeatedCorner(corners)) {
+  if (isSignalLayer(layer_) && corners.size() >= 3 && !isSimpleOutline(corners)) {
     SplitResult split = splitContour(corners);
     counts_.approximations += split.approximations;
     counts_.contoursNotSplit += split.notSplit;
@@ -318,7 +319,16 @@ void ScriptWriter::polygonOfCorners(std::vector<Vertex>& corners) {
 void ScriptWriter::emitPolygon(std::vector<Vertex>& corners) {
   splitCurvedEdgesOfTwoCorners(corners);
   startAtALoneCorner(corners);
-  insetCorners(corners, polygonWidth_ / 2);
+  if (isSignalLayer(layer_)) {
+    // Moved inward, a narrow neck can close into a crossing the editor
+    // refuses: such an outline stays as drawn, a hair wider.
+    std::vector<Vertex> moved = corners;
+    insetCorners(moved, polygonWidth_ / 2);
+    if (moved.size() < 3 || corners.size() < 3 || isSimpleOutline(moved))
+      corners = std::move(moved);
+  } else {
+    insetCorners(corners, polygonWidth_ / 2);
+  }
   if (corners.size() < 3) return;
   if (isSignalLayer(layer_)) {
     signalPolygonWritten_ = true;

@@ -71,6 +71,20 @@ TEST(ReaderArcGeometry, ChoosesTheCentreAndSweep) {
   }
 }
 
+TEST(ReaderArcGeometry, EndsOffOneCircleKeepTheCentreAndTheStartRadius) {
+  // From (4 0) about (0 0), radius 4, to (0 2) at radius 2: the quarter arc
+  // runs on radius 4 and ends at (0 4), above the end point.
+  const Segment arc = arcSegment({4, 0}, {0, 2}, {-4, 0}, false, QuadrantMode::multi);
+  EXPECT_NEAR(arc.centre.x, 0, 1e-12);
+  EXPECT_NEAR(arc.centre.y, 0, 1e-12);
+  EXPECT_NEAR(arc.sweepDegrees, 90, 1e-9);
+  EXPECT_NEAR(arc.to.x, 0, 1e-12);
+  EXPECT_NEAR(arc.to.y, 4, 1e-12);
+  // Ends within a hundredth of the radius are rounding: the arc ends at the end.
+  const Segment rounded = arcSegment({4, 0}, {0, 4.02}, {-4, 0}, false, QuadrantMode::multi);
+  EXPECT_NEAR(rounded.to.y, 4.02, 1e-12);
+}
+
 TEST(ReaderArcGeometry, SingleQuadrantWithEqualEndsIsNoArc) {
   const Segment arc = arcSegment({3, 4}, {3, 4}, {1, 1}, false, QuadrantMode::single);
   EXPECT_EQ(arc.sweepDegrees, 0);

@@ -1,4 +1,5 @@
-// Splitting outlines that run over themselves: cut-ins to holes, touching loops, curved holes.
+// Splitting outlines that run over themselves: cut-ins to holes, touching loops, crossings, curved
+// holes.
 #include "exact/contour_split.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,10 @@ double totalArea(const SplitResult& split) {
 }
 
 void expectNoPieceRunsOverItself(const SplitResult& split) {
-  for (const auto& piece : split.pieces) EXPECT_FALSE(hasRepeatedCorner(piece));
+  for (const auto& piece : split.pieces) {
+    EXPECT_FALSE(hasRepeatedCorner(piece));
+    EXPECT_TRUE(isSimpleOutline(piece));
+  }
 }
 
 // A 10 x 10 square, counter-clockwise, with a cut-in from (0 5) to a 4 x 4
@@ -109,6 +113,65 @@ TEST(ContourSplit, PourWithAHundredHolesIsCutIntoPiecesWithoutHoles) {
   EXPECT_NEAR(totalArea(split), 110 * 110 - 100 * 25, 1e-6);
   EXPECT_EQ(split.notSplit, 0u);
   expectNoPieceRunsOverItself(split);
+}
+
+TEST(ContourSplit, CutInAlongTheSideOfItsHoleKeepsTheWholeArea) {
+  // The cut-in runs down x = 7 to the hole's lower right corner and comes
+  // back up from its upper right corner: the hole's right side lies on the
+  // cut-in, and the two sides of the cut-in share only the corner (7 10).
+  const SplitResult split = splitContour(corners(
+      {{0, 0}, {10, 0}, {10, 10}, {7, 10}, {7, 3}, {3, 3}, {3, 7}, {7, 7}, {7, 10}, {0, 10}}));
+  EXPECT_NEAR(totalArea(split), 100 - 16, 1e-6);
+  EXPECT_EQ(split.notSplit, 0u);
+  expectNoPieceRunsOverItself(split);
+}
+
+TEST(ContourSplit, IslandInAHoleIsFilled) {
+  // A 6 x 6 hole reached from the left edge, and from the hole a 2 x 2
+  // island running the outline's way round again.
+  const SplitResult split = splitContour(corners({{0, 0},
+                                                  {10, 0},
+                                                  {10, 10},
+                                                  {0, 10},
+                                                  {0, 5},
+                                                  {2, 5},
+                                                  {2, 8},
+                                                  {8, 8},
+                                                  {8, 2},
+                                                  {2, 2},
+                                                  {2, 5},
+                                                  {4, 5},
+                                                  {4, 4},
+                                                  {6, 4},
+                                                  {6, 6},
+                                                  {4, 6},
+                                                  {4, 5},
+                                                  {2, 5},
+                                                  {0, 5}}));
+  EXPECT_NEAR(totalArea(split), 100 - 36 + 4, 1e-6);
+  expectNoPieceRunsOverItself(split);
+}
+
+TEST(ContourSplit, CrossingsAndCornersOnEdgesAreCut) {
+  struct Case {
+    const char* what;
+    std::vector<Vertex> outline;
+    double area;
+  };
+  const Case cases[] = {
+      {"two triangles crossing at (5 5)", corners({{0, 0}, {10, 10}, {10, 0}, {0, 10}}), 50},
+      {"corner (5 0) on the edge from (0 0) to (10 0)",
+       corners({{0, 0}, {10, 0}, {10, 10}, {5, 0}, {0, 10}}), 50},
+      {"a spike folding back along the top",
+       corners({{0, 0}, {10, 0}, {10, 10}, {2, 10}, {6, 10}, {0, 10}}), 100},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(isSimpleOutline(c.outline)) << c.what;
+    const SplitResult split = splitContour(c.outline);
+    EXPECT_NEAR(totalArea(split), c.area, 1e-6) << c.what;
+    expectNoPieceRunsOverItself(split);
+  }
+  EXPECT_TRUE(isSimpleOutline(corners({{0, 0}, {10, 0}, {10, 10}, {0, 10}})));
 }
 
 TEST(ContourSplit, LoopsThatOnlyTouchAreKeptWhole) {

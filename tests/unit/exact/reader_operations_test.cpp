@@ -166,6 +166,22 @@ TEST(ReaderOperations, WarnsAboutAnArcWhoseEndsAreNotOnOneCircle) {
   EXPECT_EQ(shapeOf<Stroke>(read.objects[0]).path.segments.size(), 2u);
 }
 
+TEST(ReaderOperations, ArcEndingOffItsEndPointEndsItsStroke) {
+  // About (0 0) from (1 0) to (0 0.5): the arc ends at (0 1); the line after
+  // it starts at the end point (0 0.5), with nothing drawn between them.
+  const Collected read =
+      readGerber(metric(apertures + "D10*\nX1000Y0D02*\nG75*\nG03X0Y500I-1000J0D01*\n"
+                                    "G01X-1000Y500D01*"));
+  EXPECT_EQ(read.warningText(),
+            "8: arc whose ends are not equally far from its centre drawn anyway\n");
+  ASSERT_EQ(read.objects.size(), 2u);
+  const Stroke& arc = shapeOf<Stroke>(read.objects[0]);
+  ASSERT_EQ(arc.path.segments.size(), 1u);
+  expectPoint(arc.path.segments[0].to, {0, 1});
+  const Stroke& line = shapeOf<Stroke>(read.objects[1]);
+  expectPoint(line.path.start, {0, 0.5});
+}
+
 TEST(ReaderOperations, FlashesGoToThePadLayerWithTheirLine) {
   const Collected read = readValid(metric(apertures + "D10*\nX1000Y2000D03*\nD11*\nX3000D03*"));
   ASSERT_EQ(read.objects.size(), 2u);

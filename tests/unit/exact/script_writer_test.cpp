@@ -251,6 +251,43 @@ TEST(ExactScriptLayers, SignalLayerPolygonsGetTheirSettingsOnceAndRatsnest) {
                    "CHANGE LAYER 16;", polygon, "RATSNEST;"}));
 }
 
+TEST(ExactScriptLayers, SignalLayerOutlinesThatCrossThemselvesAreSplit) {
+  // Two triangles crossing at (2 2), drawn as one outline: one polygon on a
+  // user layer, a polygon for each triangle on a signal layer.
+  const Object crossing =
+      on(Area{{contour({0, 0}, {line(4, 4), line(4, 0), line(0, 4), line(0, 0)})}});
+  const std::string user = written(crossing);
+  const std::string signal = written(crossing, Unit::millimetre, 1);
+  auto count = [](const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find("POLYGON"); at != std::string::npos;
+         at = text.find("POLYGON", at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(count(user), 1u);
+  EXPECT_EQ(count(signal), 2u);
+  // Each triangle moved inward by half the polygon width, meeting the
+  // other at the crossing.
+  EXPECT_NE(signal.find("POLYGON 0.01 (0.005 0.01207) (1.99293 2) (0.005 3.98793);"),
+            std::string::npos)
+      << signal;
+  EXPECT_NE(signal.find("POLYGON 0.01 (3.995 3.98793) (3.995 0.01207) (2.00707 2);"),
+            std::string::npos)
+      << signal;
+}
+
+TEST(ExactScriptLayers, SignalLayerNeckKeepsItsOutlineWhereMovingItInwardWouldCrossIt) {
+  // Two squares joined by a neck 0.004 wide, narrower than the polygon
+  // width: moved inward by half that width its sides would cross.
+  const Object neck = on(Area{{contour(
+      {0, 0}, {line(1, 0), line(1, 0.498), line(2, 0.498), line(2, 0), line(3, 0), line(3, 1),
+               line(2, 1), line(2, 0.502), line(1, 0.502), line(1, 1), line(0, 1), line(0, 0)})}});
+  const std::string signal = written(neck, Unit::millimetre, 1);
+  EXPECT_NE(signal.find("(1 0.498)"), std::string::npos) << signal;
+}
+
 TEST(ExactScriptLayers, UserLayersNeedNoPolygonSettings) {
   const std::string script =
       written(on(Area{{contour({0, 0}, {line(4, 0), line(4, 4), line(0, 0)})}}));
