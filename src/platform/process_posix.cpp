@@ -39,6 +39,10 @@ void openClosedStandardStreams() {
 }
 
 void catchInterrupts() {
+  // A screen piped into a program that stops reading ("plotvex BOARD.GBR
+  // 1 16 | head -1") must not end the run with the script half written:
+  // the screen's writes then fail and are dropped, and the files are whole.
+  ::signal(SIGPIPE, SIG_IGN);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction previous {};
     if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;

@@ -4,6 +4,8 @@ SIGINT, SIGTERM and SIGHUP during a long conversion, and SIGINT at the
 file-name prompt: the status is 130, 143 or 129, no macro file is left,
 the screen log holds what was shown, and the script written so far is
 whole (a beginning of the complete script, without its closing lines).
+A screen whose reader has gone (a closed pipe) ends nothing: the script is
+complete and the status 0.
 
     interrupts_test.py PLOTVEX SCRATCH
 """
@@ -79,6 +81,18 @@ def interrupt_prompt(plotvex, folder):
               "SIGINT at the prompt: the screen ends on the prompt and a line end")
 
 
+def screen_reader_gone(plotvex, folder, complete):
+    """A screen piped into a reader that stops at once still gives the whole script."""
+    os.remove(os.path.join(folder, "BIG.SCR"))
+    process = subprocess.Popen([plotvex, "BIG.GBR", "1", "16"], cwd=folder,
+                               stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
+    process.stdout.close()
+    returned = process.wait(timeout=60)
+    check(returned == 0, "screen reader gone: status %s, expected 0" % returned)
+    with open(os.path.join(folder, "BIG.SCR"), "rb") as f:
+        check(f.read() == complete, "screen reader gone: the script is whole")
+
+
 def main():
     plotvex, scratch = os.path.abspath(sys.argv[1]), sys.argv[2]
     folder = os.path.join(scratch, "interrupts")
@@ -93,6 +107,7 @@ def main():
     for sig, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143), (signal.SIGHUP, 129)):
         interrupt_conversion(plotvex, folder, complete, sig, status)
     interrupt_prompt(plotvex, folder)
+    screen_reader_gone(plotvex, folder, complete)
     if not failures:
         shutil.rmtree(folder, ignore_errors=True)
     return 1 if failures else 0
