@@ -102,8 +102,12 @@ TEST(ScriptNumbers, FixedTextMatchesThePlainWayForEveryLength) {
   std::vector<Fixed> values;
   for (Fixed v = -300000; v <= 300000; ++v) values.push_back(v);
   Fixed power = 1;
-  for (int digits = 0; digits < 19; ++digits, power *= 10) {
-    for (const Fixed near : {power - 1, power, power + 1, 5 * power, 99999 * (power / 10 + 1)}) {
+  for (int digits = 0; digits < 19; ++digits) {
+    if (digits > 0) power *= 10;  // up to 10^18, the largest power that fits
+    // 99999 times a power of ten, where the product still fits.
+    const Fixed step = power / 10 + 1;
+    const Fixed nines = step <= std::numeric_limits<Fixed>::max() / 99999 ? 99999 * step : power;
+    for (const Fixed near : {power - 1, power, power + 1, 5 * power, nines}) {
       values.push_back(near);
       values.push_back(-near);
     }
