@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/failures.h"
 #include "exact/transform.h"
 
 namespace plotvex::exact {
@@ -92,6 +93,9 @@ bool closeStepRepeat(ReaderState& state) {
   // so that clear objects still cover only the dark ones of their copy.
   for (int row = 0; row < (tooMany ? 1 : block.yCopies); ++row) {
     for (int column = 0; column < (tooMany ? 1 : block.xCopies); ++column) {
+      // "%SRX10000Y10000I1J1*%" reads no input while it copies: without this
+      // an interrupt would wait for all its copies.
+      stopIfInterrupted();
       const Transform move = moveBy({column * block.step.x, row * block.step.y});
       for (const Object& object : block.objects) {
         Object copy = object;

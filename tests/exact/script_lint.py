@@ -32,6 +32,7 @@ TOKEN = re.compile(
     r"|(?P<radius>@\s*[-+]?(?:\d+\.?\d*|\.\d+))|(?P<semi>;)|(?P<comment>#.*)"
     r"|(?P<number>[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?(?=[\s;()#]|$))|(?P<word>[^\s;()#']+))"
 )
+LINE_END = re.compile(r"\r\n|\r|\n")
 NUMBER = re.compile(r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?$")
 
 
@@ -62,7 +63,9 @@ class Finding:
 
 def tokens_of(text):
     """Tokens line by line; each line's first token carries first=True."""
-    for number, line in enumerate(text.splitlines(), 1):
+    # The editor ends a line at CR LF, LF or CR only; str.splitlines would also
+    # break at bytes such as 0x85 or 0x1c that a comment may carry.
+    for number, line in enumerate(LINE_END.split(text), 1):
         pos, first = 0, True
         while pos < len(line):
             m = TOKEN.match(line, pos)

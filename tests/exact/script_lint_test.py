@@ -82,6 +82,11 @@ class LintTest(unittest.TestCase):
                 found = [(f.line, f.rule) for f in script_lint.lint_text(text)]
                 self.assertEqual(found, expected)
 
+    def test_only_cr_and_lf_end_a_line(self):
+        # A comment copied from a file attribute may hold 0x85 (latin-1 NEL) or
+        # 0x1c: the editor reads on to the CR LF, so the next line is a comment still.
+        self.assertEqual(lint_rules("GRID MM;\r\n# name \x85WIRE x\x1cjunk\r\nWIRE 1 (0 0) (1 1);\r\n"), [])
+
     def test_width_follows_the_last_grid_unit(self):
         self.assertEqual(lint_rules("GRID MIL;\nGRID MM;\nWIRE 13 (0 0) (1 1);\n"), [])
         self.assertEqual(lint_rules("GRID MM;\nGRID MIL;\nWIRE 13 (0 0) (1 1);\n"), [])

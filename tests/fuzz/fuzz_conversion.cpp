@@ -1,6 +1,7 @@
 // libFuzzer target: a whole conversion in-process with the fuzz input as the
-// Gerber file, "BOARD.GBR 1 16" as the command line and every prompt answered
-// by the end of input, in a scratch folder emptied after every run.
+// Gerber file, "BOARD.GBR 1 16" as the command line (with "--exact" in front
+// when built as fuzz_exact) and every prompt answered by the end of input, in
+// a scratch folder emptied after every run.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+#ifdef PLOTVEX_FUZZ_EXACT
+const std::vector<std::string> kCommandLine{"--exact", "BOARD.GBR", "1", "16"};
+#else
+const std::vector<std::string> kCommandLine{"BOARD.GBR", "1", "16"};
+#endif
 
 const fs::path& scratchFolder() {
   static const fs::path folder = [] {
@@ -40,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(f);
   }
   plotvex::platform::MemoryConsole console("");
-  plotvex::runPlotvex({"BOARD.GBR", "1", "16"}, console);
+  plotvex::runPlotvex(kCommandLine, console);
   std::error_code ignored;
   for (const auto& entry : fs::directory_iterator(folder, ignored))
     fs::remove_all(entry.path(), ignored);

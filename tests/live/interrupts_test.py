@@ -93,6 +93,32 @@ def screen_reader_gone(plotvex, folder, complete):
         check(f.read() == complete, "screen reader gone: the script is whole")
 
 
+# One flash copied 10000 by 10000 times: exact mode writes it for minutes
+# without reading a byte of input, so only the copying can see the interrupt.
+STEP_REPEAT_GERBER = b"%FSLAX24Y35*%%MOIN*%%ADD10C,0.01*%%SRX10000Y10000I0.1J0.1*%D10*X0Y0D03*%SR*%M02*"
+
+
+def interrupt_exact_step_repeat(plotvex, folder):
+    with open(os.path.join(folder, "SR.GBR"), "wb") as f:
+        f.write(STEP_REPEAT_GERBER)
+    process = subprocess.Popen([plotvex, "--exact", "SR.GBR", "1", "16"], cwd=folder,
+                               stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+    script = os.path.join(folder, "SR.SCR")
+    deadline = time.time() + 30
+    while time.time() < deadline and process.poll() is None and \
+            not (os.path.exists(script) and os.path.getsize(script) > 1 << 20):
+        time.sleep(0.02)
+    check(process.poll() is None, "exact step and repeat: still copying when interrupted")
+    process.send_signal(signal.SIGTERM)
+    try:
+        returned = process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        returned = process.wait()
+    check(returned == 143, "exact step and repeat: SIGTERM gives status %d, expected 143" % returned)
+    os.remove(script)
+
+
 def main():
     plotvex, scratch = os.path.abspath(sys.argv[1]), sys.argv[2]
     folder = os.path.join(scratch, "interrupts")
@@ -108,6 +134,7 @@ def main():
         interrupt_conversion(plotvex, folder, complete, sig, status)
     interrupt_prompt(plotvex, folder)
     screen_reader_gone(plotvex, folder, complete)
+    interrupt_exact_step_repeat(plotvex, folder)
     if not failures:
         shutil.rmtree(folder, ignore_errors=True)
     return 1 if failures else 0
