@@ -5,6 +5,7 @@
 #include <boost/geometry.hpp>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <unordered_map>
 
 #include "exact/outline_noding.h"
@@ -100,12 +101,15 @@ std::vector<GridRing> loopsOf(const GridRing& corners) {
 // The outline cut at every point where it meets itself into loops that do
 // not; a crossing rounded to the grid can leave a loop meeting itself
 // again, which is cut once more.
-std::vector<GridRing> simpleLoops(const GridRing& ring) {
+// None when an outline meets itself too often to be cut.
+std::optional<std::vector<GridRing>> simpleLoops(const GridRing& ring) {
   std::vector<GridRing> open{ring}, done;
   for (int pass = 0; pass < kNodingPasses && !open.empty(); ++pass) {
     std::vector<GridRing> again;
     for (const GridRing& r : open) {
-      for (GridRing& loop : loopsOf(nodedRing(r))) {
+      std::optional<GridRing> noded = nodedRing(r);
+      if (!noded) return std::nullopt;
+      for (GridRing& loop : loopsOf(*noded)) {
         (isSimpleRing(loop) ? done : again).push_back(std::move(loop));
       }
     }
@@ -221,7 +225,14 @@ bool isSimpleOutline(const std::vector<Vertex>& corners) {
 SplitResult splitContour(const std::vector<Vertex>& corners) {
   SplitResult result;
   bool curved = false;
-  const std::vector<GridRing> loops = simpleLoops(flattened(corners, curved));
+  const std::optional<std::vector<GridRing>> cut = simpleLoops(flattened(corners, curved));
+  if (!cut) {
+    // Drawn as it is: the editor may refuse it, but no area is lost.
+    ++result.notSplit;
+    result.pieces.push_back(corners);
+    return result;
+  }
+  const std::vector<GridRing>& loops = *cut;
   if (curved) ++result.approximations;
   const std::size_t n = loops.size();
   std::vector<double> areas(n);

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
+#include <optional>
 
 namespace plotvex::exact::script {
 
@@ -69,9 +71,16 @@ bool meet(const Edge& e, const Edge& f, std::size_t i, std::size_t j, bool neigh
   return met;
 }
 
+// A damaged file's region of a million random points meets itself almost
+// everywhere: cutting it would take hours and gigabytes, so the search
+// gives up past these many meetings or pair tests.
+constexpr std::size_t kMostMeetings = 5000;
+constexpr std::uint64_t kMostPairTests = 50'000'000;
+
 // Every pair of edges whose boxes overlap, found by a sweep from the left.
+// Returns whether any meet; gaveUp is set where the search stopped early.
 template <typename Add>
-bool findMeetings(const GridRing& ring, bool stopAtFirst, Add add) {
+bool findMeetings(const GridRing& ring, bool stopAtFirst, Add add, bool& gaveUp) {
   const std::size_t n = ring.size();
   std::vector<Edge> edges(n);
   for (std::size_t i = 0; i < n; ++i) edges[i] = {ring[i], ring[(i + 1) % n]};
@@ -80,10 +89,16 @@ bool findMeetings(const GridRing& ring, bool stopAtFirst, Add add) {
   std::sort(order.begin(), order.end(),
             [&](std::size_t p, std::size_t q) { return edges[p].left() < edges[q].left(); });
   bool any = false;
+  std::size_t meetings = 0;
+  std::uint64_t tests = 0;
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t i = order[k];
     const Edge& e = edges[i];
     for (std::size_t m = k + 1; m < n && edges[order[m]].left() <= e.right(); ++m) {
+      if (++tests > kMostPairTests) {
+        gaveUp = true;
+        return true;
+      }
       const std::size_t j = order[m];
       const Edge& f = edges[j];
       if (f.low() > e.high() || f.high() < e.low()) continue;
@@ -91,6 +106,10 @@ bool findMeetings(const GridRing& ring, bool stopAtFirst, Add add) {
       if (meet(e, f, i, j, neighbours, add)) {
         any = true;
         if (stopAtFirst) return true;
+        if (++meetings > kMostMeetings) {
+          gaveUp = true;
+          return true;
+        }
       }
     }
   }
@@ -101,14 +120,19 @@ bool findMeetings(const GridRing& ring, bool stopAtFirst, Add add) {
 
 bool isSimpleRing(const GridRing& ring) {
   if (ring.size() < 3) return false;
-  return !findMeetings(ring, true, [](std::size_t, FixedPoint) {});
+  bool gaveUp = false;
+  return !findMeetings(
+      ring, true, [](std::size_t, FixedPoint) {}, gaveUp);
 }
 
-GridRing nodedRing(const GridRing& ring) {
+std::optional<GridRing> nodedRing(const GridRing& ring) {
   const std::size_t n = ring.size();
   if (n < 3) return ring;
   std::vector<std::vector<FixedPoint>> splits(n);
-  findMeetings(ring, false, [&](std::size_t edge, FixedPoint p) { splits[edge].push_back(p); });
+  bool gaveUp = false;
+  findMeetings(
+      ring, false, [&](std::size_t edge, FixedPoint p) { splits[edge].push_back(p); }, gaveUp);
+  if (gaveUp) return std::nullopt;
   GridRing out;
   out.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {

@@ -1,6 +1,7 @@
 // Where a closed outline meets itself: the test for a simple outline, and the cut at every meeting.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "exact/script_numbers.h"
@@ -20,6 +21,8 @@ bool isSimpleRing(const GridRing& ring);
 // meet: a crossing, rounded to the grid, or a corner lying on another edge.
 // Cut at its repeated corners afterwards, it falls into loops that touch
 // but never cross.
-GridRing nodedRing(const GridRing& ring);
+// None where the outline meets itself too often to be cut (a damaged
+// file's region of random points): the caller then leaves it as drawn.
+std::optional<GridRing> nodedRing(const GridRing& ring);
 
 }  // namespace plotvex::exact::script

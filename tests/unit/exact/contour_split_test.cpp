@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -193,6 +194,23 @@ TEST(ContourSplit, CurvedHoleIsCutWithStraightStepsAndCounted) {
   EXPECT_EQ(split.approximations, 1u);
   EXPECT_NEAR(totalArea(split), 100 - 4 * M_PI, 0.05);
   expectNoPieceRunsOverItself(split);
+}
+
+// A damaged file's region of random points crosses itself millions of
+// times: cutting it would take hours, so it is drawn as it is and counted.
+TEST(ContourSplit, OutlineThatMeetsItselfTooOftenIsLeftAsDrawn) {
+  std::vector<Vertex> random;
+  std::uint64_t seed = 12345;
+  for (int k = 0; k < 4000; ++k) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    const double x = static_cast<double>(seed >> 44) / 1000.0;
+    const double y = static_cast<double>((seed >> 24) & 0xFFFFF) / 1000.0;
+    random.push_back({{toFixed(x), toFixed(y)}, 0});
+  }
+  const SplitResult split = splitContour(random);
+  EXPECT_EQ(split.notSplit, 1u);
+  ASSERT_EQ(split.pieces.size(), 1u);
+  EXPECT_EQ(split.pieces[0].size(), random.size());
 }
 
 }  // namespace
