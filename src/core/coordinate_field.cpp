@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/decimal_digits.h"
+
 namespace plotvex {
 
 namespace {
@@ -44,33 +46,6 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   }
   return t;
 }();
-
-// q without its last k digits (k from 1 to 7), a dropped part of one half or
-// more rounding up; constant divisors, so no division instruction.
-template <std::uint32_t P>
-std::uint32_t dropRounding(std::uint32_t q) {
-  const std::uint32_t remainder = q % P;
-  return q / P + (remainder >= P - remainder ? 1 : 0);
-}
-
-std::uint32_t dropDigitsRounding(std::uint32_t q, int k) {
-  switch (k) {
-    case 1:
-      return dropRounding<10>(q);
-    case 2:
-      return dropRounding<100>(q);
-    case 3:
-      return dropRounding<1000>(q);
-    case 4:
-      return dropRounding<10000>(q);
-    case 5:
-      return dropRounding<100000>(q);
-    case 6:
-      return dropRounding<1000000>(q);
-    default:
-      return dropRounding<10000000>(q);
-  }
-}
 
 }  // namespace
 
@@ -121,7 +96,7 @@ bool writeCoordinateField(char* out, float value) {
     whole = q / kPowersOfTen[static_cast<std::size_t>(s)];
     r = (q % kPowersOfTen[static_cast<std::size_t>(s)]) * factor;
   } else {
-    r = dropDigitsRounding(q, s - kDecimals);
+    r = static_cast<std::uint32_t>(dropDigitsRounding(q, s - kDecimals));
     whole = r / kPowersOfTen[kDecimals];
     r %= kPowersOfTen[kDecimals];
   }

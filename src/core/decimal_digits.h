@@ -23,6 +23,36 @@ int precisionOf(NumKind kind);
 // the value lies outside the range this covers (the caller goes the general way).
 bool singleDigits(float value, std::uint32_t& digits, int& exponent, bool stripZeros = true);
 
+// q (at most 7 digits) without its last k digits, a dropped part of one half
+// or more rounding up: 1234567 without 3 -> 1235. The divisors are
+// constants, so no division instruction; k of 8 or more leaves 0.
+template <std::uint32_t P>
+std::uint64_t dropRounding(std::uint32_t q) {
+  const std::uint32_t remainder = q % P;
+  return q / P + (remainder >= P - remainder ? 1 : 0);
+}
+
+inline std::uint64_t dropDigitsRounding(std::uint32_t q, int k) {
+  switch (k) {
+    case 1:
+      return dropRounding<10>(q);
+    case 2:
+      return dropRounding<100>(q);
+    case 3:
+      return dropRounding<1000>(q);
+    case 4:
+      return dropRounding<10000>(q);
+    case 5:
+      return dropRounding<100000>(q);
+    case 6:
+      return dropRounding<1000000>(q);
+    case 7:
+      return dropRounding<10000000>(q);
+    default:
+      return 0;
+  }
+}
+
 inline constexpr int kDoubleDigits = 16;
 
 // The number text of a double takes its decimal expansion to 28 significant

@@ -119,35 +119,6 @@ void layoutField(std::string& out, const char* rounded, int len, bool negative, 
   }
 }
 
-// q without its last k digits, a dropped part of one half or more rounding up;
-// the divisors of the usual cases are constants.
-template <std::uint32_t P>
-std::uint64_t dropRounding(std::uint32_t q) {
-  const std::uint32_t remainder = q % P;
-  return q / P + (remainder >= P - remainder ? 1 : 0);
-}
-
-std::uint64_t dropDigitsRounding(std::uint32_t q, int k) {
-  switch (k) {
-    case 1:
-      return dropRounding<10>(q);
-    case 2:
-      return dropRounding<100>(q);
-    case 3:
-      return dropRounding<1000>(q);
-    case 4:
-      return dropRounding<10000>(q);
-    case 5:
-      return dropRounding<100000>(q);
-    case 6:
-      return dropRounding<1000000>(q);
-    case 7:
-      return dropRounding<10000000>(q);
-    default:
-      return 0;  // q has at most 7 digits: less than one half of 10^8
-  }
-}
-
 // A single's 7 digits rounded to the field's decimals by integer arithmetic;
 // false when the value needs the general way.
 bool appendSingleField(std::string& out, float value, int width, int decimals, bool hasPoint) {
