@@ -74,14 +74,14 @@ int shapeIndex(const std::string& shape) {
 // drawn but not listed.
 void recordAperture(ConverterState& state, const exact::ApertureInfo& info) {
   if (info.dCode < 0 || info.dCode >= ApertureTable::kRows) return;
-  auto& row = state.apertures.cells[static_cast<std::size_t>(info.dCode)];
   const int shape = shapeIndex(info.shape);
-  row[0] = static_cast<float>(shape);
+  apertureCell(state.apertures, info.dCode, kShapeColumn) = static_cast<float>(shape);
   const auto& p = info.parameters;
   if (shape != shape::kMacro && !p.empty()) {
     const bool twoSizes = (shape == shape::kRectangle || shape == shape::kObround) && p.size() >= 2;
-    row[1] = static_cast<float>(p[0]);
-    row[2] = static_cast<float>(twoSizes ? p[1] : p[0]);
+    apertureCell(state.apertures, info.dCode, kSizeXColumn) = static_cast<float>(p[0]);
+    apertureCell(state.apertures, info.dCode, kSizeYColumn) =
+        static_cast<float>(twoSizes ? p[1] : p[0]);
   }
   state.highestDCode =
       std::max<std::int16_t>(state.highestDCode, static_cast<std::int16_t>(info.dCode));
