@@ -20,8 +20,16 @@ STANDS_ON = {
     "macro": {"core", "platform"},
     "script": {"macro", "core", "platform"},
     "gerber": {"script", "macro", "core", "platform"},
-    "exact": {"core", "platform"},
-    "app": {"gerber", "script", "macro", "exact", "core", "platform"},
+    # Exact mode is a road of its own, in rooms: shapes is its contract and
+    # geometry, the Gerber reader and the EAGLE writer stand on it and never
+    # on each other, and run ties them to the driver.
+    "exact/shapes": set(),
+    "exact/apertures": {"exact/shapes"},
+    "exact/gerber": {"exact/apertures", "exact/shapes", "core"},
+    "exact/eagle": {"exact/shapes"},
+    "exact/run": {"exact/gerber", "exact/apertures", "exact/eagle", "exact/shapes", "core",
+                  "platform"},
+    "app": {"gerber", "script", "macro", "exact/run", "core", "platform"},
 }
 
 # Headers of the operating system: only the platform folder knows the system.
@@ -31,9 +39,21 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCES = ("*.h", "*.cpp")
 
 
+# Folders whose subfolders are layers of their own.
+ROOMED = {"exact"}
+
+
+def room_of(parts):
+    """The layer of a path given as its parts below src/ (the file name last)."""
+    if len(parts) < 2:
+        return ""
+    if parts[0] in ROOMED:
+        return "/".join(parts[:2]) if len(parts) > 2 else parts[0]
+    return parts[0]
+
+
 def folder_of(path, src):
-    parts = path.relative_to(src).parts
-    return parts[0] if len(parts) > 1 else ""
+    return room_of(path.relative_to(src).parts)
 
 
 def find_circle(graph):
@@ -81,7 +101,7 @@ def main():
                 if folder != "platform" and SYSTEM_HEADERS.fullmatch(name):
                     faults.append(f"{where}: <{name}> belongs in platform/")
                 continue
-            target = name.split("/")[0] if "/" in name else folder
+            target = room_of(name.split("/")) if "/" in name else folder
             if target == folder:
                 continue
             graph.setdefault(folder, set()).add(target)

@@ -15,7 +15,7 @@
 #include "core/number_text.h"
 #include "core/screen.h"
 #include "core/text_cut.h"
-#include "exact/exact_conversion.h"
+#include "exact/run/single_file.h"
 #include "gerber/block_reader.h"
 #include "macro/macro_file.h"
 #include "platform/console.h"

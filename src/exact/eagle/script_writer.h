@@ -1,0 +1,87 @@
+// Exact mode's script writer: placed objects in, EAGLE commands out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exact/eagle/contour_split.h"
+#include "exact/shapes/objects.h"
+#include "exact/eagle/script_numbers.h"
+
+namespace plotvex::exact {
+
+struct WriterCounts {
+  std::uint64_t objects = 0;
+  // Shapes drawn close to, not exactly as, the file has them: a rectangle
+  // pen along an arc, a curved outline cut by straight lines.
+  std::uint64_t approximations = 0;
+  // Clear polarity the editor cannot erase: drawn dark for now.
+  std::uint64_t clearDrawnDark = 0;
+  // Outlines on a signal layer that still run over themselves.
+  std::uint64_t contoursNotSplit = 0;
+};
+
+// Writes the commands between the unit setup and the closing lines of the
+// script into text(), which the caller empties as it likes (text().clear()
+// after writing it out). The unit setup leaves the wire layer current.
+class ScriptWriter {
+ public:
+  ScriptWriter(int wireLayer, int padLayer);
+
+  // The script's unit, from the file's first unit statement on; the unit
+  // setup written before it leaves the wire layer current.
+  void setUnit(Unit unit);
+  // "TF.GenerationSoftware,KiCad" becomes "# TF.GenerationSoftware,KiCad".
+  void comment(std::string_view text);
+  void write(const Object& object);
+  // The closing commands of the drawing: RATSNEST when signal polygons wait
+  // for it.
+  void finish();
+
+  std::string& text() { return text_; }
+  const WriterCounts& counts() const { return counts_; }
+
+ private:
+  void writeDisc(const Disc& disc);
+  void writeRing(const Ring& ring);
+  void writeBox(const Box& box);
+  void writeObround(const Obround& obround);
+  void writeArea(const Area& area);
+  void writeStroke(const Stroke& stroke);
+  void writeRoundStroke(const Stroke& stroke);
+  void writeWideRoundStroke(const Stroke& stroke);
+  void writeRectangleStroke(const Stroke& stroke);
+
+  void useLayer(int layer);
+  void circle(double widthMm, Point centre, Point rim);
+  void filledDisc(Point centre, double diameterMm);
+  void wire(double widthMm, const std::vector<script::Vertex>& points);
+  // A straight outline in millimetres, moved inward by half the polygon width.
+  void polygon(const std::vector<Point>& outlineMm);
+  void polygon(const Path& contourMm);
+  void polygonOfCorners(std::vector<script::Vertex>& corners);
+  void emitPolygon(std::vector<script::Vertex>& corners);
+  void annulus(Point centre, double innerMm, double outerMm, double startDegrees,
+               double sweepDegrees);
+  void appendPathVertices(const Path& path, std::vector<script::Vertex>& out) const;
+  script::FixedPoint fixedPoint(Point mm) const { return script::toFixedPoint(mm, unitsPerMm_); }
+
+  int wireLayer_;
+  int padLayer_;
+  int layer_;
+  double unitsPerMm_ = 1;
+  double polygonWidth_ = 0;  // in script units
+  bool polygonSettingsWritten_ = false;
+  bool signalPolygonWritten_ = false;
+  std::string text_;
+  WriterCounts counts_;
+  std::vector<script::Vertex> scratch_;
+};
+
+// The lines for PLVNOTES.SCR and the screen when clear shapes were drawn dark.
+std::string clearPolarityNote(std::uint64_t count, std::string_view gerberFileName);
+std::string clearPolarityWarning(std::uint64_t count);
+
+}  // namespace plotvex::exact

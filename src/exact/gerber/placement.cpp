@@ -1,0 +1,162 @@
+// Where objects go: into the open %SR or %AB block, or out to the sink through the image transform.
+#include "exact/gerber/placement.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/failures.h"
+#include "exact/shapes/transform.h"
+
+namespace plotvex::exact {
+
+namespace {
+
+// What a step and repeat or a block aperture may hold before it stops
+// taking more: far above any real panel, low enough to keep a broken file
+// from filling the memory.
+constexpr std::size_t mostKeptObjects = 4'000'000;
+constexpr double mostCopiedObjects = 100'000'000;
+
+Polarity turnedOver(Polarity polarity) {
+  return polarity == Polarity::dark ? Polarity::clear : Polarity::dark;
+}
+
+bool isIdentity(const Transform& t) {
+  return !t.mirrorX && !t.mirrorY && t.rotationDegrees == 0 && t.scale == 1 && t.offset.x == 0 &&
+         t.offset.y == 0;
+}
+
+Transform moveBy(Point offset) {
+  Transform move;
+  move.offset = offset;
+  return move;
+}
+
+}  // namespace
+
+void emitObject(ReaderState& state, Object&& object) {
+  if (!state.unitReported) stateUnit(state, Unit::inch);
+  if (!state.openBlocks.empty()) {
+    OpenBlock& block = state.openBlocks.back();
+    if (block.objects.size() < mostKeptObjects) {
+      block.objects.push_back(std::move(object));
+    } else if (!block.full) {
+      block.full = true;
+      warn(state, object.line,
+           "block of more than " + std::to_string(mostKeptObjects) + " objects: the rest dropped");
+    }
+    return;
+  }
+  if (!isIdentity(state.toImage)) object.shape = transformed(object.shape, state.toImage);
+  // Scales upon scales (a block flashed at %LS1000000 into another) can
+  // overflow; such an object has no place on any board.
+  if (!isFinite(object.shape)) {
+    warn(state, object.line, "object too large to place dropped");
+    return;
+  }
+  // A negative image is dark where nothing is drawn: what the file draws
+  // dark is clear on it, and the other way round.
+  if (state.image.negative) object.polarity = turnedOver(object.polarity);
+  ++state.counts.objects;
+  if (state.sink.object) state.sink.object(object);
+}
+
+void openStepRepeat(ReaderState& state, std::uint64_t line, int xCopies, int yCopies, Point step) {
+  OpenBlock block;
+  block.kind = OpenBlock::Kind::stepRepeat;
+  block.line = line;
+  block.xCopies = xCopies;
+  block.yCopies = yCopies;
+  block.step = step;
+  state.openBlocks.push_back(std::move(block));
+}
+
+bool closeStepRepeat(ReaderState& state) {
+  if (state.openBlocks.empty() || state.openBlocks.back().kind != OpenBlock::Kind::stepRepeat) {
+    return false;
+  }
+  const OpenBlock block = std::move(state.openBlocks.back());
+  state.openBlocks.pop_back();
+  // Blocks flashed into blocks multiply; a file that asks for more copies
+  // than any panel holds gets its first copy only.
+  const double wanted = static_cast<double>(block.xCopies) * block.yCopies *
+                        static_cast<double>(block.objects.size());
+  const bool tooMany = wanted > mostCopiedObjects;
+  if (tooMany) {
+    warn(state, block.line,
+         "step and repeat of more than " + std::to_string(mostCopiedObjects) +
+             " objects: only its first copy sent");
+  }
+  // Copy by copy, each with its objects in the order the file drew them,
+  // so that clear objects still cover only the dark ones of their copy.
+  for (int row = 0; row < (tooMany ? 1 : block.yCopies); ++row) {
+    for (int column = 0; column < (tooMany ? 1 : block.xCopies); ++column) {
+      // "%SRX10000Y10000I1J1*%" reads no input while it copies: without this
+      // an interrupt would wait for all its copies.
+      stopIfInterrupted();
+      const Transform move = moveBy({column * block.step.x, row * block.step.y});
+      for (const Object& object : block.objects) {
+        Object copy = object;
+        if (row != 0 || column != 0) copy.shape = transformed(object.shape, move);
+        emitObject(state, std::move(copy));
+      }
+    }
+  }
+  return true;
+}
+
+void openApertureBlock(ReaderState& state, std::uint64_t line, int dCode) {
+  OpenBlock block;
+  block.kind = OpenBlock::Kind::aperture;
+  block.line = line;
+  block.dCode = dCode;
+  state.openBlocks.push_back(std::move(block));
+}
+
+bool closeApertureBlock(ReaderState& state) {
+  bool anyOpen = false;
+  for (const OpenBlock& block : state.openBlocks) {
+    anyOpen = anyOpen || block.kind == OpenBlock::Kind::aperture;
+  }
+  if (!anyOpen) return false;
+  while (closeStepRepeat(state)) {
+  }
+  OpenBlock block = std::move(state.openBlocks.back());
+  state.openBlocks.pop_back();
+  Aperture aperture;
+  aperture.info.dCode = block.dCode;
+  aperture.info.shape = "block";
+  aperture.strokesExactly = false;
+  aperture.block = std::make_shared<const std::vector<Object>>(std::move(block.objects));
+  if (state.sink.aperture) state.sink.aperture(aperture.info);
+  state.apertures.apertures[block.dCode] = std::move(aperture);
+  return true;
+}
+
+void flashBlock(ReaderState& state, const Aperture& aperture, Point at, std::uint64_t line) {
+  Transform place = state.apertureTransform;
+  place.offset = at;
+  for (const Object& object : *aperture.block) {
+    Object copy{transformed(object.shape, place), object.polarity, Target::padLayer, line};
+    if (state.polarity == Polarity::clear) copy.polarity = turnedOver(copy.polarity);
+    emitObject(state, std::move(copy));
+  }
+}
+
+void closeOpenBlocks(ReaderState& state) {
+  while (!state.openBlocks.empty()) {
+    if (closeStepRepeat(state)) continue;
+    warn(state, state.openBlocks.back().line,
+         "block aperture %ABD" + std::to_string(state.openBlocks.back().dCode) +
+             "*% without its closing %AB*% at the end of the file dropped");
+    state.openBlocks.pop_back();
+  }
+}
+
+void updateImageTransform(ReaderState& state) {
+  state.toImage = imageTransform(state.image);
+}
+
+}  // namespace plotvex::exact

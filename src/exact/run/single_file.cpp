@@ -1,0 +1,203 @@
+// Exact mode's run: the open Gerber file through reader and writer into the open script.
+#include "exact/run/single_file.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/channels.h"
+#include "core/converter_state.h"
+#include "core/screen.h"
+#include "exact/gerber/gerber_reader.h"
+#include "exact/shapes/extent.h"
+#include "exact/eagle/script_writer.h"
+#include "exact/shapes/transform.h"
+
+namespace plotvex {
+
+namespace {
+
+// The writer's text goes to the script once it holds this much: the size
+// the script channel writes at, so that neither holds much more.
+constexpr std::size_t kFlushSize = 1 << 16;
+// A damaged file can hold a warning on every line: the screen shows the
+// first ones and the summary counts them all.
+constexpr std::uint64_t kWarningsShown = 200;
+
+// A file with %IJ is read twice: the first time from the %IJ on only to
+// measure the image (nothing is kept but its box), the second time to draw
+// it, moved as the justification says. Memory stays flat either way.
+enum class Pass : std::uint8_t { drawing, measuring, drawingJustified };
+
+struct ExactRun {
+  ConverterState& state;
+  exact::ScriptWriter writer;
+  UnitSetup unitSetup;
+  bool unitWritten = false;
+  std::uint64_t warnings = 0;
+  Pass pass = Pass::drawing;
+  exact::Justification justification = {};
+  exact::Extent extent = {};
+  exact::Transform shift = {};
+  // Comments written before the %IJ: the drawing pass does not write them again.
+  std::uint64_t commentsWritten = 0;
+  std::uint64_t commentsSeen = 0;
+};
+
+void flushScript(ExactRun& run) {
+  std::string& text = run.writer.text();
+  if (text.empty()) return;
+  scriptOut(run.state).text(text);
+  text.clear();
+}
+
+// The default mode's unit setup (GRID line, sizes, layer settings) at the
+// file's first unit statement.
+void writeUnit(ExactRun& run, exact::Unit unit) {
+  if (run.unitWritten) return;
+  run.unitWritten = true;
+  flushScript(run);
+  run.unitSetup(run.state, unit == exact::Unit::inch);
+  run.writer.setUnit(unit);
+}
+
+int shapeIndex(const std::string& shape) {
+  if (shape == "C") return shape::kCircle;
+  if (shape == "R") return shape::kRectangle;
+  if (shape == "O") return shape::kObround;
+  if (shape == "P") return shape::kPolygon;
+  return shape::kMacro;
+}
+
+// "%ADD10C,0.5X0.2*%" fills row 10 as the default mode does: the shape and
+// the two sizes as written (a circle's diameter twice, a polygon's outer
+// diameter twice, a macro its shape only). A D-code beyond the table is
+// drawn but not listed.
+void recordAperture(ConverterState& state, const exact::ApertureInfo& info) {
+  if (info.dCode < 0 || info.dCode >= ApertureTable::kRows) return;
+  const int shape = shapeIndex(info.shape);
+  apertureCell(state.apertures, info.dCode, kShapeColumn) = static_cast<float>(shape);
+  const auto& p = info.parameters;
+  if (shape != shape::kMacro && !p.empty()) {
+    const bool twoSizes = (shape == shape::kRectangle || shape == shape::kObround) && p.size() >= 2;
+    apertureCell(state.apertures, info.dCode, kSizeXColumn) = static_cast<float>(p[0]);
+    apertureCell(state.apertures, info.dCode, kSizeYColumn) =
+        static_cast<float>(twoSizes ? p[1] : p[0]);
+  }
+  state.highestDCode =
+      std::max<std::int16_t>(state.highestDCode, static_cast<std::int16_t>(info.dCode));
+}
+
+void showWarning(ExactRun& run, std::uint64_t line, std::string_view message) {
+  ++run.warnings;
+  if (run.warnings > kWarningsShown) return;
+  newLineIfOpen(run.state);
+  showLine(run.state, "line " + std::to_string(line) + ": " + std::string(message));
+  if (run.warnings == kWarningsShown) {
+    showLine(run.state, "further warnings are counted, not shown");
+  }
+}
+
+std::string counted(std::uint64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+void showSummary(ExactRun& run, bool endedByM02) {
+  ConverterState& state = run.state;
+  const exact::WriterCounts& c = run.writer.counts();
+  newLineIfOpen(state);
+  if (endedByM02) showLine(state, "End Gerber to Eagle converter");
+  showLine(state, "Exact mode: " + counted(c.objects, "object", "objects") + " written, " +
+                      counted(run.warnings, "warning", "warnings") + ", " +
+                      counted(c.approximations, "approximation", "approximations"));
+  if (c.clearDrawnDark != 0) {
+    showLine(state, exact::clearPolarityWarning(c.clearDrawnDark));
+    channelOut(state, kNotesChannel)
+        .text(exact::clearPolarityNote(c.clearDrawnDark, state.gerberFileName));
+  }
+  if (c.contoursNotSplit != 0) {
+    showLine(state, counted(c.contoursNotSplit, "outline", "outlines") +
+                        " with holes left uncut on a signal layer (RATSNEST may refuse them)");
+  }
+}
+
+// Only a justification before the first object can move the whole image;
+// while measuring, a later one stands in for it, as the last one rules.
+bool justify(ExactRun& run, const exact::Justification& justification) {
+  if (run.pass == Pass::drawingJustified) return true;
+  if (run.pass == Pass::drawing && run.writer.counts().objects != 0) return false;
+  run.pass = Pass::measuring;
+  run.justification = justification;
+  return true;
+}
+
+void takeObject(ExactRun& run, const exact::Object& object) {
+  if (run.pass == Pass::measuring) return exact::extend(run.extent, object.shape);
+  // The reader states the unit before the first object; should it not,
+  // the file is read in inch as the format says.
+  if (!run.unitWritten) writeUnit(run, exact::Unit::inch);
+  if (run.pass == Pass::drawingJustified) {
+    exact::Object moved = object;
+    moved.shape = exact::transformed(object.shape, run.shift);
+    run.writer.write(moved);
+  } else {
+    run.writer.write(object);
+  }
+  // One block can send millions of objects ("%SRX1000Y1000...*%" closed
+  // by "%SR*%"): the text goes out as it grows, not at the next piece.
+  if (run.writer.text().size() >= kFlushSize) flushScript(run);
+}
+
+void takeComment(ExactRun& run, std::string_view text) {
+  if (run.pass == Pass::measuring) return;
+  if (run.pass == Pass::drawingJustified && ++run.commentsSeen <= run.commentsWritten) return;
+  ++run.commentsWritten;
+  run.writer.comment(text);
+}
+
+// Reads the Gerber file from where its channel stands to M02 or its end;
+// true when M02 ended it.
+bool readGerber(ExactRun& run) {
+  ConverterState& state = run.state;
+  exact::Sink sink;
+  sink.unit = [&run](exact::Unit unit) { writeUnit(run, unit); };
+  sink.object = [&run](const exact::Object& object) { takeObject(run, object); };
+  sink.comment = [&run](std::string_view text) { takeComment(run, text); };
+  sink.aperture = [&state](const exact::ApertureInfo& info) { recordAperture(state, info); };
+  sink.justify = [&run](const exact::Justification& j) { return justify(run, j); };
+  // The second reading shows nothing the first one showed.
+  if (run.pass != Pass::drawingJustified) {
+    sink.warning = [&run](std::uint64_t line, std::string_view message) {
+      showWarning(run, line, message);
+    };
+  }
+  exact::GerberReader reader(std::move(sink));
+  while (!reader.ended()) {
+    const std::string_view piece = readChannelPiece(state, kGerberChannel);
+    if (piece.empty()) break;
+    reader.feed(piece);
+    state.lineNumber = static_cast<float>(reader.counts().lines);
+    if (run.writer.text().size() >= kFlushSize) flushScript(run);
+  }
+  const bool endedByM02 = reader.ended();
+  reader.finish();
+  return endedByM02;
+}
+
+}  // namespace
+
+void runExactConversion(ConverterState& state, UnitSetup unitSetup) {
+  ExactRun run{state, exact::ScriptWriter(state.wireLayer, state.padLayer), unitSetup};
+  bool endedByM02 = readGerber(run);
+  if (run.pass == Pass::measuring) {
+    run.shift.offset = exact::justifiedShift(run.extent, run.justification);
+    run.pass = Pass::drawingJustified;
+    closeChannel(state, kGerberChannel);
+    openForReading(state, kGerberChannel, state.gerberFileName);
+    endedByM02 = readGerber(run);
+  }
+  run.writer.finish();
+  flushScript(run);
+  showSummary(run, endedByM02);
+}
+
+}  // namespace plotvex
