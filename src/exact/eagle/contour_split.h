@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "exact/shapes/objects.h"
 #include "exact/eagle/script_numbers.h"
+#include "exact/shapes/objects.h"
 
 namespace plotvex::exact::script {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "exact/eagle/contour_split.h"
-#include "exact/shapes/objects.h"
 #include "exact/eagle/script_numbers.h"
+#include "exact/shapes/objects.h"
 
 namespace plotvex::exact {
 

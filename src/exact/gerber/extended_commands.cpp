@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "exact/gerber/block_text.h"
-#include "exact/gerber/placement.h"
 #include "exact/gerber/operations.h"
+#include "exact/gerber/placement.h"
 
 namespace plotvex::exact {
 

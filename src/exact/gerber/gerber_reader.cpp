@@ -6,8 +6,8 @@
 
 #include "exact/gerber/data_block.h"
 #include "exact/gerber/extended_commands.h"
-#include "exact/gerber/placement.h"
 #include "exact/gerber/operations.h"
+#include "exact/gerber/placement.h"
 #include "exact/gerber/reader_state.h"
 
 namespace plotvex::exact {

@@ -7,9 +7,9 @@
 #include "core/channels.h"
 #include "core/converter_state.h"
 #include "core/screen.h"
+#include "exact/eagle/script_writer.h"
 #include "exact/gerber/gerber_reader.h"
 #include "exact/shapes/extent.h"
-#include "exact/eagle/script_writer.h"
 #include "exact/shapes/transform.h"
 
 namespace plotvex {

@@ -1,11 +1,10 @@
 // The image's extent and where %IJ moves it: each kind of shape's reach, each way of justifying.
-#include "exact/shapes/extent.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "exact/gerber/image_commands.h"
+#include "exact/shapes/extent.h"
 
 namespace plotvex::exact {
 namespace {
