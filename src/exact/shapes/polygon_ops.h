@@ -1,0 +1,57 @@
+// Areas on an integer grid, and the few operations exact mode needs on them:
+// the fill of outlines, union, difference, and pieces without holes. This is
+// the one place that knows the polygon engine.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace plotvex::exact {
+
+// A point on the script's grid: whole steps of 0.00001 script units.
+struct GridPoint {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  bool operator==(const GridPoint&) const = default;
+};
+
+// A closed outline; the last corner joins the first, which is not repeated.
+using GridRing = std::vector<GridPoint>;
+
+struct GridBox {
+  GridPoint low;
+  GridPoint high;
+};
+
+// One area: an outline running counter-clockwise, and holes inside it running
+// clockwise, none crossing another or itself.
+struct GridPolygon {
+  GridRing outer;
+  std::vector<GridRing> holes;
+};
+
+// Areas that do not overlap.
+using GridArea = std::vector<GridPolygon>;
+
+// The area the rings fill under the non-zero rule: every point that the rings
+// wind round a number of times other than zero. The rings may run either way
+// round, cross themselves and each other.
+GridArea filledArea(const std::vector<GridRing>& rings);
+
+GridArea united(const GridArea& a, const GridArea& b);
+// What of `a` lies outside `b`.
+GridArea subtracted(const GridArea& a, const GridArea& b);
+
+GridBox boxOf(const GridRing& ring);
+GridBox boxOf(const GridArea& area);
+bool boxesMeet(const GridBox& a, const GridBox& b);
+
+// The polygon cut into pieces that have no holes and whose outlines neither
+// cross nor touch themselves, together covering the polygon; each piece runs
+// counter-clockwise.
+std::vector<GridRing> holeFreePieces(const GridPolygon& polygon);
+
+// Twice the signed area, positive counter-clockwise.
+double twiceSignedArea(const GridRing& ring);
+
+}  // namespace plotvex::exact
