@@ -26,6 +26,12 @@ MM_PER_UNIT = {"INCH": 25.4, "MIL": 0.0254, "MM": 1.0, "MIC": 0.001}
 # Before any GRID the editor's unit is the inch.
 START_UNIT = "INCH"
 MIN_POLYGON_CORNERS = 3
+# EAGLE 5 keeps coordinates in steps of 0.1 micrometre: two neighbouring
+# points closer than that on both axes may be one click, which ends a WIRE or
+# closes a POLYGON there.
+CLICK_MM = 0.0001
+# Points written exactly one step apart differ by a hair less in binary.
+CLICK_SLACK_MM = 1e-9
 
 TOKEN = re.compile(
     r"\s*(?:(?P<string>'(?:[^'\\]|\\.)*'?)|(?P<point>\([^()]*\)?)"
@@ -100,6 +106,14 @@ def point_ok(text):
     return len(numbers) == 2
 
 
+def point_mm(state, text):
+    """The point's coordinates in mm, or None for a point with modifiers."""
+    parts = text.strip("()").split()
+    if len(parts) != 2 or not all(NUMBER.match(p) for p in parts):
+        return None
+    return tuple(state.to_mm(float(p)) for p in parts)
+
+
 def check_width(state, token, command):
     value = float(token.text)
     state.width = state.to_mm(value)
@@ -111,10 +125,16 @@ def check_drawing(state, name, start, args):
     """WIRE, ARC, CIRCLE and POLYGON: the width before the first point, the
     curve angles between points, and a polygon's width and corners."""
     points, width_given, curve_pending = 0, False, False
+    corners = []
     for token in args:
         if token.kind == "point":
             points += 1
             curve_pending = False
+            at = point_mm(state, token.text)
+            if at and corners and corners[-1] and name in ("WIRE", "POLYGON"):
+                if all(abs(a - b) < CLICK_MM - CLICK_SLACK_MM for a, b in zip(at, corners[-1])):
+                    state.add(token.line, "same-click", f"two neighbouring points of {name} within 0.1 \u00b5m")
+            corners.append(at)
         elif token.kind == "number" and points == 0 and not width_given:
             check_width(state, token, name)
             width_given = True
@@ -122,13 +142,19 @@ def check_drawing(state, name, start, args):
             if curve_pending:
                 state.add(token.line, "curve", f"two curve angles in a row in {name}")
             curve_pending = True
+            if token.text[0] not in "+-":
+                state.add(token.line, "unsigned-curve",
+                          f"curve {token.text} in {name} without its sign (the editor reads a new width)")
             if abs(float(token.text)) > MAX_CURVE_DEGREES:
                 state.add(token.line, "curve", f"curve angle {token.text} beyond \u00b1360 in {name}")
+    if name == "POLYGON" and len(corners) > 1 and corners[0] and corners[-1] != corners[0]:
+        state.add(start, "polygon-open", "POLYGON that does not end on its first corner")
     if name == "POLYGON" and points > 0:
         if state.width is not None and state.width == 0.0:
             state.add(start, "polygon-width", "POLYGON of width 0 (the editor fills it with wires of that width)")
-        if points < MIN_POLYGON_CORNERS:
-            state.add(start, "polygon-corners", f"POLYGON with {points} corner(s)")
+        closed = len(corners) > 1 and corners[0] is not None and corners[-1] == corners[0]
+        if points - closed < MIN_POLYGON_CORNERS:
+            state.add(start, "polygon-corners", f"POLYGON with {points - closed} corner(s)")
 
 
 def check_command(state, name, start, args):

@@ -24,14 +24,14 @@ CHANGE ISOLATE 0;
 CHANGE POUR SOLID;
 CHANGE RANK 1;
 WIRE 10 ROUND (0 0) -90 (10 10)
- (20 10) 180.5
+ (20 10) +180.5
  (30 10);
 CIRCLE 0 (5 5) (5 7.5);
 RECT R45 (0 0) (10 5);
 CHANGE WIDTH 0.3937;
-POLYGON (0 0) (100 0) 90 (100 100) (0 100) (0 0);
+POLYGON (0 0) (100 0) +90 (100 100) (0 100) (0 0);
 POLYGON 0.39 (0 0) @50 (100 0)
- (100 100);
+ (100 100) (0 0);
 WIRE 515.74 (0 0) (1000 0);
 GRID MM;
 WIRE 13.1 (0 0) (1 0); WIRE 0 (0 0) (2 0);
@@ -58,21 +58,25 @@ class LintTest(unittest.TestCase):
                 "GRID MM;\nWIRE 1 (0 0)\n(1 1)\nCHANGE LAYER 16;\n",
                 [(4, "continuation")],
             ),
-            ("shortened command word on a continuation line", "POLYGON 0.01 (0 0) (1 0) (1 1)\nWIR;\n", [(2, "continuation")]),
-            ("curve beyond +360", "GRID MM;\nWIRE 1 (0 0) 360.5 (1 1);\n", [(2, "curve")]),
-            ("curve beyond -360", "GRID MM;\nPOLYGON 0.01 (0 0)\n(1 0) -400 (1 1);\n", [(3, "curve")]),
+            ("shortened command word on a continuation line", "POLYGON 0.01 (0 0) (1 0) (1 1) (0 0)\nWIR;\n", [(2, "continuation")]),
+            ("curve beyond +360", "GRID MM;\nWIRE 1 (0 0) +360.5 (1 1);\n", [(2, "curve")]),
+            ("curve beyond -360", "GRID MM;\nPOLYGON 0.01 (0 0)\n(1 0) -400 (1 1) (0 0);\n", [(3, "curve")]),
             ("wire above 13.1 mm", "GRID MM;\nWIRE 13.2 (0 0) (1 1);\n", [(2, "width")]),
             ("wire above 13.1 mm in mil", "GRID MIL;\nWIRE 516 (0 0) (1 1);\n", [(2, "width")]),
             ("inch before any GRID", "WIRE 0.6 (0 0) (1 1);\n", [(1, "width")]),
             ("CHANGE WIDTH above the limit", "GRID MM;\nCHANGE WIDTH 20;\n", [(2, "width")]),
             ("arc above the limit", "GRID MM;\nARC CW 14 (0 0) (2 0) (1 0);\n", [(2, "width")]),
-            ("polygon of width 0 given", "GRID MM;\nPOLYGON 0 (0 0) (1 0) (1 1);\n", [(2, "polygon-width")]),
+            ("polygon of width 0 given", "GRID MM;\nPOLYGON 0 (0 0) (1 0) (1 1) (0 0);\n", [(2, "polygon-width")]),
             (
                 "polygon taking width 0 from the disc before it",
-                "GRID MM;\nCIRCLE 0 (0 0) (0 1);\nPOLYGON (0 0) (1 0) (1 1);\n",
+                "GRID MM;\nCIRCLE 0 (0 0) (0 1);\nPOLYGON (0 0) (1 0) (1 1) (0 0);\n",
                 [(3, "polygon-width")],
             ),
-            ("polygon of two corners", "GRID MM;\nPOLYGON 0.01 (0 0) (1 0);\n", [(2, "polygon-corners")]),
+            ("polygon of two corners", "GRID MM;\nPOLYGON 0.01 (0 0) (1 0) (0 0);\n", [(2, "polygon-corners")]),
+            ("curve without its sign", "GRID MM;\nWIRE 1 (0 0) 90 (1 1);\n", [(2, "unsigned-curve")]),
+            ("polygon left open", "GRID MM;\nPOLYGON 0.01 (0 0) (1 0) (1 1);\n", [(2, "polygon-open")]),
+            ("points within 0.1 um", "GRID MM;\nWIRE 1 (0 0) (1 0) (1.00009 0);\n", [(2, "same-click")]),
+            ("points within 0.1 um in mil", "GRID MIL;\nWIRE 1 (0 0) (1 0) (1.0039 0);\n", [(2, "same-click")]),
             ("text outside any command", "GRID MM;\n(0 0) (1 1);\n", [(2, "unknown-command")]),
             ("unknown command word", "GRID MM;\nWIRES 1 (0 0) (1 1);\n", [(2, "unknown-command")]),
             ("point with one coordinate", "GRID MM;\nWIRE 1 (0 0) (1);\n", [(2, "point")]),
@@ -93,7 +97,7 @@ class LintTest(unittest.TestCase):
         self.assertEqual(lint_rules("GRID MIL;\nGRID INCH;\nWIRE 13 (0 0) (1 1);\n"), ["width"])
 
     def test_polygon_width_set_again_after_a_disc(self):
-        text = "GRID MM;\nCIRCLE 0 (0 0) (0 1);\nCHANGE WIDTH 0.01;\nPOLYGON (0 0) (1 0) (1 1);\n"
+        text = "GRID MM;\nCIRCLE 0 (0 0) (0 1);\nCHANGE WIDTH 0.01;\nPOLYGON (0 0) (1 0) (1 1) (0 0);\n"
         self.assertEqual(lint_rules(text), [])
 
     def test_command_line_reports_and_fails(self):

@@ -49,6 +49,7 @@ char* writePoints(char* at, const std::vector<Vertex>& points, std::size_t count
     *at++ = ' ';
     if (i > 0) {
       if (const Fixed curve = toFixed(v.curve); curve != 0) {
+        if (curve > 0) *at++ = '+';
         at = writeFixed(at, curve);
         *at++ = ' ';
       }
@@ -98,10 +99,11 @@ void appendWire(std::string& out, double width, const std::vector<Vertex>& point
   endCommand(out, at);
 }
 
-// The editor closes the outline back to the first corner; a curved closing
-// edge is written out to the first corner again, with its curve.
+// The outline is written out to the first corner again, with the curve of
+// its closing edge: the editor closes a polygon where a point repeats the
+// first, and leaves unsaid what ";" does to an open one.
 void appendPolygon(std::string& out, double width, const std::vector<Vertex>& corners) {
-  const std::size_t count = isCurved(corners.front()) ? corners.size() + 1 : corners.size();
+  const std::size_t count = corners.size() + 1;
   char* at = roomFor(out, 2 * kWordRoom + kLongestFixedText + count * kVertexRoom);
   at = put(at, "POLYGON ");
   at = writeFixed(at, toFixed(width));
@@ -132,20 +134,57 @@ void dropRepeatedPoints(std::vector<Vertex>& points) {
   points.erase(kept, points.end());
 }
 
-void startAtALoneCorner(std::vector<Vertex>& corners) {
+double fixedStepsPerClick(Unit unit) {
+  constexpr double kClickMm = 0.0001;
+  return kClickMm * scriptUnitsPerMillimetre(unit) * kFixedSteps;
+}
+
+bool onOneClick(FixedPoint a, FixedPoint b, double stepsPerClick) {
+  return std::abs(static_cast<double>(a.x - b.x)) < stepsPerClick &&
+         std::abs(static_cast<double>(a.y - b.y)) < stepsPerClick;
+}
+
+void dropPointsOnOneClick(std::vector<Vertex>& points, double stepsPerClick) {
+  auto kept =
+      std::unique(points.begin(), points.end(), [stepsPerClick](const Vertex& a, const Vertex& b) {
+        return onOneClick(a.at, b.at, stepsPerClick);
+      });
+  points.erase(kept, points.end());
+}
+
+void dropCornersOnOneClick(std::vector<Vertex>& corners, double stepsPerClick) {
+  dropPointsOnOneClick(corners, stepsPerClick);
+  while (corners.size() > 1 && onOneClick(corners.back().at, corners.front().at, stepsPerClick)) {
+    corners.pop_back();
+  }
+}
+
+// Corners are compared on a grid of clicks: two in one cell of it, or in
+// neighbouring cells, may be one point to the editor.
+void startAtALoneCorner(std::vector<Vertex>& corners, double stepsPerClick) {
   if (corners.empty()) return;
   const FixedPoint first = corners.front().at;
-  if (std::none_of(corners.begin() + 1, corners.end(),
-                   [first](const Vertex& v) { return v.at == first; })) {
-    return;
-  }
+  const auto onFirst = [&](const Vertex& v) { return onOneClick(v.at, first, stepsPerClick); };
+  if (std::none_of(corners.begin() + 1, corners.end(), onFirst)) return;
+  const auto cell = [stepsPerClick](FixedPoint p) {
+    return FixedPoint{static_cast<Fixed>(std::floor(static_cast<double>(p.x) / stepsPerClick)),
+                      static_cast<Fixed>(std::floor(static_cast<double>(p.y) / stepsPerClick))};
+  };
   std::vector<FixedPoint> sorted;
   sorted.reserve(corners.size());
-  for (const Vertex& v : corners) sorted.push_back(v.at);
+  for (const Vertex& v : corners) sorted.push_back(cell(v.at));
   std::sort(sorted.begin(), sorted.end(), before);
+  const auto countIn = [&](FixedPoint c) {
+    const auto [from, to] = std::equal_range(sorted.begin(), sorted.end(), c, before);
+    return to - from;
+  };
   for (std::size_t k = 1; k < corners.size(); ++k) {
-    const auto [from, to] = std::equal_range(sorted.begin(), sorted.end(), corners[k].at, before);
-    if (to - from == 1) {
+    const FixedPoint c = cell(corners[k].at);
+    std::ptrdiff_t near = 0;
+    for (Fixed dx = -1; dx <= 1; ++dx) {
+      for (Fixed dy = -1; dy <= 1; ++dy) near += countIn({c.x + dx, c.y + dy});
+    }
+    if (near == 1) {
       std::rotate(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(k), corners.end());
       return;
     }

@@ -17,9 +17,11 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 void appendCircle(std::string& out, double width, FixedPoint centre, FixedPoint rim);
 // "RECT R30.5 (0 0.5) (2 1.5);", without R when the rotation is 0.
 void appendRect(std::string& out, double rotationDegrees, FixedPoint a, FixedPoint b);
-// "WIRE 10 ROUND (0 0) -90 (10 10) (20 10);", four points to a line.
+// "WIRE 10 ROUND (0 0) -90 (10 10) +45 (20 10);", four points to a line;
+// a curve always has its sign, or the editor takes it for a new width.
 void appendWire(std::string& out, double width, const std::vector<Vertex>& points);
-// "POLYGON 0.39 (0 0) (10 0) 90 (10 10);" for closed corners.
+// "POLYGON 0.39 (0 0) (10 0) +90 (10 10) (0 0);" for closed corners: the
+// outline ends on its first corner again.
 void appendPolygon(std::string& out, double width, const std::vector<Vertex>& corners);
 
 // An outline of two corners (a circle as two half turns) becomes one of
@@ -31,10 +33,24 @@ void splitCurvedEdgesOfTwoCorners(std::vector<Vertex>& corners);
 // the one before it is left out.
 void dropRepeatedPoints(std::vector<Vertex>& points);
 
+// The editor keeps coordinates in whole steps of 0.1 micrometre (EAGLE 5):
+// points written apart may still be one point there. The fixed steps of the
+// script's unit in one such step.
+double fixedStepsPerClick(Unit unit);
+
+// Points closer than one step of the editor on both axes: it may take them
+// as one click.
+bool onOneClick(FixedPoint a, FixedPoint b, double stepsPerClick);
+
+// A point on the click of the point kept before it is left out, and for a
+// closed outline so are last corners on the click of the first.
+void dropPointsOnOneClick(std::vector<Vertex>& points, double stepsPerClick);
+void dropCornersOnOneClick(std::vector<Vertex>& corners, double stepsPerClick);
+
 // The editor closes a polygon at its first corner when a later point falls
 // on it again: an outline that passes its first corner twice (the foot of a
 // cut-in) is turned to start at a corner it passes once.
-void startAtALoneCorner(std::vector<Vertex>& corners);
+void startAtALoneCorner(std::vector<Vertex>& corners, double stepsPerClick);
 
 // The outline moved inward by distance (script units), straight and
 // curved edges alike.

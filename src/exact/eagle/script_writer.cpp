@@ -17,11 +17,14 @@ using script::appendCircle;
 using script::appendPolygon;
 using script::appendRect;
 using script::appendWire;
-using script::dropRepeatedPoints;
+using script::dropCornersOnOneClick;
+using script::dropPointsOnOneClick;
 using script::FixedPoint;
+using script::fixedStepsPerClick;
 using script::insetCorners;
 using script::isSimpleOutline;
 using script::kLineEnd;
+using script::onOneClick;
 using script::Outline;
 using script::rectangleCorners;
 using script::scriptUnitsPerMillimetre;
@@ -75,6 +78,7 @@ ScriptWriter::ScriptWriter(int wireLayer, int padLayer)
 void ScriptWriter::setUnit(Unit unit) {
   layer_ = wireLayer_;
   unitsPerMm_ = scriptUnitsPerMillimetre(unit);
+  stepsPerClick_ = fixedStepsPerClick(unit);
   polygonWidth_ = unit == Unit::inch ? kPolygonWidthMil : kPolygonWidthMm;
 }
 
@@ -116,7 +120,7 @@ void ScriptWriter::useLayer(int layer) {
 void ScriptWriter::circle(double widthMm, Point centre, Point rim) {
   const FixedPoint c = fixedPoint(centre);
   const FixedPoint r = fixedPoint(rim);
-  if (c != r) appendCircle(text_, widthMm * unitsPerMm_, c, r);
+  if (!onOneClick(c, r, stepsPerClick_)) appendCircle(text_, widthMm * unitsPerMm_, c, r);
 }
 
 void ScriptWriter::filledDisc(Point centre, double diameterMm) {
@@ -143,7 +147,7 @@ void ScriptWriter::appendPathVertices(const Path& path, std::vector<Vertex>& out
     }
     last = s.to;
   }
-  dropRepeatedPoints(out);
+  dropPointsOnOneClick(out, stepsPerClick_);
 }
 
 void ScriptWriter::writeDisc(const Disc& disc) {
@@ -179,7 +183,9 @@ void ScriptWriter::writeBox(const Box& box) {
   }
   const FixedPoint a = fixedPoint({box.centre.x - w / 2, box.centre.y - h / 2});
   const FixedPoint b = fixedPoint({box.centre.x + w / 2, box.centre.y + h / 2});
-  if (a.x != b.x && a.y != b.y) appendRect(text_, std::round(tenths) / kRotationSteps, a, b);
+  const FixedPoint across{b.x, a.y};
+  if (!onOneClick(a, across, stepsPerClick_) && !onOneClick(across, b, stepsPerClick_))
+    appendRect(text_, std::round(tenths) / kRotationSteps, a, b);
 }
 
 // An obround is one round wire of its smaller size between the centres of
@@ -191,7 +197,7 @@ void ScriptWriter::writeObround(const Obround& o) {
   const double along = o.width >= o.height ? 0 : kHalfTurn / 2;
   const Point a = turned({o.centre.x - reach, o.centre.y}, o.centre, o.rotationDegrees + along);
   const Point b = turned({o.centre.x + reach, o.centre.y}, o.centre, o.rotationDegrees + along);
-  if (fixedPoint(a) == fixedPoint(b)) return filledDisc(o.centre, small);
+  if (onOneClick(fixedPoint(a), fixedPoint(b), stepsPerClick_)) return filledDisc(o.centre, small);
   if (small > kWidestWireMm) {
     polygon(strokeBody(a, b, small));
     filledDisc(a, small);
@@ -280,8 +286,7 @@ void ScriptWriter::annulus(Point centre, double innerMm, double outerMm, double 
 void ScriptWriter::polygon(const std::vector<Point>& outlineMm) {
   scratch_.clear();
   for (const Point& p : outlineMm) scratch_.push_back({fixedPoint(p), 0});
-  dropRepeatedPoints(scratch_);
-  while (scratch_.size() > 1 && scratch_.back().at == scratch_.front().at) scratch_.pop_back();
+  dropCornersOnOneClick(scratch_, stepsPerClick_);
   polygonOfCorners(scratch_);
 }
 
@@ -290,7 +295,7 @@ void ScriptWriter::polygon(const Path& contourMm) {
   appendPathVertices(contourMm, scratch_);
   // The contour ends where it starts: the closing edge arrives at the first
   // corner and carries its curve there.
-  if (scratch_.size() > 1 && scratch_.back().at == scratch_.front().at) {
+  if (scratch_.size() > 1 && onOneClick(scratch_.back().at, scratch_.front().at, stepsPerClick_)) {
     scratch_.front().curve = scratch_.back().curve;
     scratch_.pop_back();
   } else {
@@ -318,7 +323,8 @@ void ScriptWriter::polygonOfCorners(std::vector<Vertex>& corners) {
 // on a signal layer after the settings that let the editor fill it as drawn.
 void ScriptWriter::emitPolygon(std::vector<Vertex>& corners) {
   splitCurvedEdgesOfTwoCorners(corners);
-  startAtALoneCorner(corners);
+  dropCornersOnOneClick(corners, stepsPerClick_);
+  startAtALoneCorner(corners, stepsPerClick_);
   if (isSignalLayer(layer_)) {
     // Moved inward, a narrow neck can close into a crossing the editor
     // refuses: such an outline stays as drawn, a hair wider.
@@ -329,6 +335,7 @@ void ScriptWriter::emitPolygon(std::vector<Vertex>& corners) {
   } else {
     insetCorners(corners, polygonWidth_ / 2);
   }
+  dropCornersOnOneClick(corners, stepsPerClick_);
   if (corners.size() < 3) return;
   if (isSignalLayer(layer_)) {
     signalPolygonWritten_ = true;

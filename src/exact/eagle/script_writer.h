@@ -72,6 +72,7 @@ class ScriptWriter {
   int padLayer_;
   int layer_;
   double unitsPerMm_ = 1;
+  double stepsPerClick_ = 1;
   double polygonWidth_ = 0;  // in script units
   bool polygonSettingsWritten_ = false;
   bool signalPolygonWritten_ = false;

@@ -197,7 +197,7 @@ TEST_F(FidelityRender, InchFilesInMilAreGerbvsPictureToo) {
                object(Ring{{101.6, 0}, 1.27, 0.508}, Target::padLayer),
                object(Area{{square}}, Target::wireLayer)},
               Unit::inch);
-  EXPECT_NE(readFile("BOARD.SCR").find("WIRE 10 ROUND (0 0) (1000 0) (1000 500) 180 (0 500);"),
+  EXPECT_NE(readFile("BOARD.SCR").find("WIRE 10 ROUND (0 0) (1000 0) (1000 500) +180 (0 500);"),
             std::string::npos);
   expectGerbvsPicture();
 }

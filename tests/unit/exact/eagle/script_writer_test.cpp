@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"LongRunsGoOnOverLinesThatStartWithABlank",
                  on(stroke(round(0.1), {0, 0},
                            {line(1, 0), line(2, 0), line(3, 0), line(4, 0), arc(5, 1, 90, 4, 1)})),
-                 lines({"WIRE 0.1 ROUND (0 0) (1 0) (2 0) (3 0)", " (4 0) 90 (5 1);"})},
+                 lines({"WIRE 0.1 ROUND (0 0) (1 0) (2 0) (3 0)", " (4 0) +90 (5 1);"})},
         DrawCase{"ZeroSizeApertureIsTheThinnestWire", on(stroke(round(0), {0, 0}, {line(1, 1)})),
                  lines({"WIRE 0 ROUND (0 0) (1 1);"})},
         DrawCase{"ArcHasItsCurveAngleClockwiseNegative",
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                  lines({"WIRE 0.25 ROUND (0 0) -90 (10 10);"})},
         DrawCase{"ArcOverHalfATurnIsTwoHalves",
                  on(stroke(round(0.2), {1, 0}, {arc(0, -1, 270, 0, 0)})),
-                 lines({"WIRE 0.2 ROUND (1 0) 135 (-0.70711 0.70711) 135 (0 -1);"})},
+                 lines({"WIRE 0.2 ROUND (1 0) +135 (-0.70711 0.70711) +135 (0 -1);"})},
         DrawCase{"FullCircleIsACircleOfThePenWidth",
                  on(stroke(round(0.2), {1, 0}, {arc(1, 0, 360, 0, 0)})),
                  lines({"CIRCLE 0.2 (0 0) (1 0);"})},
@@ -102,10 +102,20 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"SegmentShorterThanTheScriptStepIsLeftOut",
                  on(stroke(round(0.5), {0, 0}, {line(1, 0), line(1.000001, 0), line(1, 1)})),
                  lines({"WIRE 0.5 ROUND (0 0) (1 0) (1 1);"})},
+        // The editor keeps 0.1 micrometre: points closer than that are one click.
+        DrawCase{"PointsWithinATenthOfAMicrometreAreOneClick",
+                 on(stroke(round(0.5), {0, 0}, {line(1, 0), line(1.00009, 0), line(1, 1)})),
+                 lines({"WIRE 0.5 ROUND (0 0) (1 0) (1 1);"})},
+        DrawCase{"CornersOneClickFromTheFirstAreLeftOut",
+                 on(Area{{contour({0, 0}, {line(4, 0), line(4, 4), line(0, 4), line(0.00005, 0),
+                                           line(0, 0)})}}),
+                 lines({"POLYGON 0.01 (0.005 0.005) (3.995 0.005) (3.995 3.995) (0.005 3.995)",
+                        " (0.005 0.005);"})},
         DrawCase{
             "RectanglePenDrawIsTheHullOfBothEnds",
             on(stroke({Pen::Kind::rectangle, 2, 1, 0}, {0, 0}, {line(10, 0)})),
-            lines({"POLYGON 0.01 (-0.995 -0.495) (10.995 -0.495) (10.995 0.495) (-0.995 0.495);"})},
+            lines({"POLYGON 0.01 (-0.995 -0.495) (10.995 -0.495) (10.995 0.495) (-0.995 0.495)",
+                   " (-0.995 -0.495);"})},
         DrawCase{"RectanglePenThatDoesNotMoveIsARect",
                  on(stroke({Pen::Kind::rectangle, 2, 1, 0}, {5, 5}, {})),
                  lines({"RECT (4 4.5) (6 5.5);"})},
@@ -125,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                  lines({"RECT R30.5 (0 0.5) (2 1.5);"})},
         DrawCase{"TurnFinerThanATenthIsAPolygon", on(Box{{0, 0}, 2, 2, 45.01}),
                  lines({"POLYGON 0.01 (0.00025 -1.40714) (1.40714 0.00025) (-0.00025 1.40714) "
-                        "(-1.40714 -0.00025);"})},
+                        "(-1.40714 -0.00025)",
+                        " (0.00025 -1.40714);"})},
         DrawCase{"ObroundIsOneWireBetweenItsRoundEnds", on(Obround{{0, 0}, 3, 1, 0}),
                  lines({"WIRE 1 ROUND (-1 0) (1 0);"})},
         DrawCase{"UprightObround", on(Obround{{0, 0}, 1, 3, 0}),
@@ -136,40 +147,45 @@ INSTANTIATE_TEST_SUITE_P(
                  lines({"CIRCLE 0 (0 0) (1 0);"})},
         DrawCase{"RegionIsMovedInByHalfThePolygonWidth",
                  on(Area{{contour({0, 0}, {line(4, 0), line(4, 4), line(0, 4), line(0, 0)})}}),
-                 lines({"POLYGON 0.01 (0.005 0.005) (3.995 0.005) (3.995 3.995) (0.005 3.995);"})},
+                 lines({"POLYGON 0.01 (0.005 0.005) (3.995 0.005) (3.995 3.995) (0.005 3.995)",
+                        " (0.005 0.005);"})},
         DrawCase{"ClockwiseRegionIsMovedInToo",
                  on(Area{{contour({0, 0}, {line(0, 4), line(4, 4), line(4, 0), line(0, 0)})}}),
-                 lines({"POLYGON 0.01 (0.005 0.005) (0.005 3.995) (3.995 3.995) (3.995 0.005);"})},
+                 lines({"POLYGON 0.01 (0.005 0.005) (0.005 3.995) (3.995 3.995) (3.995 0.005)",
+                        " (0.005 0.005);"})},
         DrawCase{
             "RegionArcsAreCurveAnglesOnRadiiMovedInToo",
             on(Area{{contour({0, 0}, {line(2, 0), arc(2, 2, 180, 2, 1), line(0, 2), line(0, 0)})}}),
-            lines({"POLYGON 0.01 (0.005 0.005) (2 0.005) 180 (2 1.995) (0.005 1.995);"})},
+            lines({"POLYGON 0.01 (0.005 0.005) (2 0.005) +180 (2 1.995) (0.005 1.995)",
+                   " (0.005 0.005);"})},
         DrawCase{
             "HollowArcOfARegionGrowsItsRadius",
             on(Area{{contour({0, 0}, {line(4, 0), line(4, 4), arc(0, 4, -90, 2, 6), line(0, 0)})}}),
-            lines({"POLYGON 0.01 (0.005 0.005) (3.995 0.005) (3.995 3.98793) -90 (0.005 "
-                   "3.98793);"})},
+            lines({"POLYGON 0.01 (0.005 0.005) (3.995 0.005) (3.995 3.98793) -90 (0.005 3.98793)",
+                   " (0.005 0.005);"})},
         DrawCase{"CurvedClosingEdgeIsWrittenBackToTheFirstCorner",
                  on(Area{{contour({1, 0}, {arc(1, 0, 360, 0, 0)})}}),
                  // Two half turns make four quarters: three corners at least.
-                 lines({"POLYGON 0.01 (0 -0.995) 90 (0.995 0) 90 (0 0.995) 90 (-0.995 0)",
-                        " 90 (0 -0.995);"})},
-        DrawCase{"EachContourIsAPolygon",
-                 on(Area{{contour({0, 0}, {line(1, 0), line(0, 1), line(0, 0)}),
-                          contour({5, 5}, {line(6, 5), line(5, 6), line(5, 5)})}}),
-                 lines({"POLYGON 0.01 (0.005 0.005) (0.98793 0.005) (0.005 0.98793);",
-                        "POLYGON 0.01 (5.005 5.005) (5.98793 5.005) (5.005 5.98793);"})},
-        DrawCase{"CutInStartingAtItsFootStartsAtALoneCorner",
-                 on(Area{{contour({0, 5}, {line(3, 5), line(3, 7), line(7, 7), line(7, 3),
-                                           line(3, 3), line(3, 5), line(0, 5), line(0, 0),
-                                           line(10, 0), line(10, 10), line(0, 10), line(0, 5)})}}),
-                 lines({"POLYGON 0.01 (2.995 7.005) (7.005 7.005) (7.005 2.995) (2.995 2.995)",
-                        " (2.995 4.995) (0.005 4.995) (0.005 0.005) (9.995 0.005)",
-                        " (9.995 9.995) (0.005 9.995) (0.005 5.005) (2.995 5.005);"})},
+                 lines({"POLYGON 0.01 (0 -0.995) +90 (0.995 0) +90 (0 0.995) +90 (-0.995 0)",
+                        " +90 (0 -0.995);"})},
+        DrawCase{
+            "EachContourIsAPolygon",
+            on(Area{{contour({0, 0}, {line(1, 0), line(0, 1), line(0, 0)}),
+                     contour({5, 5}, {line(6, 5), line(5, 6), line(5, 5)})}}),
+            lines({"POLYGON 0.01 (0.005 0.005) (0.98793 0.005) (0.005 0.98793) (0.005 0.005);",
+                   "POLYGON 0.01 (5.005 5.005) (5.98793 5.005) (5.005 5.98793) (5.005 5.005);"})},
+        DrawCase{
+            "CutInStartingAtItsFootStartsAtALoneCorner",
+            on(Area{{contour({0, 5}, {line(3, 5), line(3, 7), line(7, 7), line(7, 3), line(3, 3),
+                                      line(3, 5), line(0, 5), line(0, 0), line(10, 0), line(10, 10),
+                                      line(0, 10), line(0, 5)})}}),
+            lines({"POLYGON 0.01 (2.995 7.005) (7.005 7.005) (7.005 2.995) (2.995 2.995)",
+                   " (2.995 4.995) (0.005 4.995) (0.005 0.005) (9.995 0.005)",
+                   " (9.995 9.995) (0.005 9.995) (0.005 5.005) (2.995 5.005)", " (2.995 7.005);"})},
         DrawCase{
             "SliverNarrowerThanThePolygonWidthStaysAsDrawn",
             on(Area{{contour({0, 0}, {line(1, 0), line(1, 0.006), line(0, 0.006), line(0, 0)})}}),
-            lines({"POLYGON 0.01 (0 0) (1 0) (1 0.006) (0 0.006);"})},
+            lines({"POLYGON 0.01 (0 0) (1 0) (1 0.006) (0 0.006)", " (0 0);"})},
         DrawCase{"RegionWithoutAreaIsLeftOut",
                  on(Area{{contour({0, 0}, {line(1, 0), line(0, 0)})}}), ""}),
     caseName);
@@ -186,14 +202,14 @@ TEST(ExactScriptLimits, WireUpToTheWidestWidth) {
 TEST(ExactScriptLimits, WiderStrokeIsItsBodyAndEndDiscs) {
   EXPECT_EQ(written(on(stroke(round(14), {0, 0}, {line(20, 0)}))),
             lines({"CIRCLE 0 (0 0) (7 0);",
-                   "POLYGON 0.01 (0.005 -6.995) (19.995 -6.995) (19.995 6.995) (0.005 6.995);",
-                   "CIRCLE 0 (20 0) (27 0);"}));
+                   "POLYGON 0.01 (0.005 -6.995) (19.995 -6.995) (19.995 6.995) (0.005 6.995)",
+                   " (0.005 -6.995);", "CIRCLE 0 (20 0) (27 0);"}));
 }
 
 TEST(ExactScriptLimits, WiderObroundIsItsBodyAndEndDiscs) {
   EXPECT_EQ(written(on(Obround{{0, 0}, 34, 14, 0})),
-            lines({"POLYGON 0.01 (-9.995 -6.995) (9.995 -6.995) (9.995 6.995) (-9.995 6.995);",
-                   "CIRCLE 0 (-10 0) (-3 0);", "CIRCLE 0 (10 0) (17 0);"}));
+            lines({"POLYGON 0.01 (-9.995 -6.995) (9.995 -6.995) (9.995 6.995) (-9.995 6.995)",
+                   " (-9.995 -6.995);", "CIRCLE 0 (-10 0) (-3 0);", "CIRCLE 0 (10 0) (17 0);"}));
 }
 
 TEST(ExactScriptLimits, WiderRingIsFourQuarterPolygons) {
@@ -202,10 +218,14 @@ TEST(ExactScriptLimits, WiderRingIsFourQuarterPolygons) {
   EXPECT_EQ(
       written(on(Ring{{0, 0}, 40, 10})),
       lines(
-          {"POLYGON 0.01 (19.995 0.005) 90 (0.005 19.995) (0.005 5.005) -90 (5.005 0.005);",
-           "POLYGON 0.01 (-0.005 19.995) 90 (-19.995 0.005) (-5.005 0.005) -90 (-0.005 5.005);",
-           "POLYGON 0.01 (-19.995 -0.005) 90 (-0.005 -19.995) (-0.005 -5.005) -90 (-5.005 -0.005);",
-           "POLYGON 0.01 (0.005 -19.995) 90 (19.995 -0.005) (5.005 -0.005) -90 (0.005 -5.005);"}));
+          {"POLYGON 0.01 (19.995 0.005) +90 (0.005 19.995) (0.005 5.005) -90 (5.005 0.005)",
+           " (19.995 0.005);",
+           "POLYGON 0.01 (-0.005 19.995) +90 (-19.995 0.005) (-5.005 0.005) -90 (-0.005 5.005)",
+           " (-0.005 19.995);",
+           "POLYGON 0.01 (-19.995 -0.005) +90 (-0.005 -19.995) (-0.005 -5.005) -90 (-5.005 -0.005)",
+           " (-19.995 -0.005);",
+           "POLYGON 0.01 (0.005 -19.995) +90 (19.995 -0.005) (5.005 -0.005) -90 (0.005 -5.005)",
+           " (0.005 -19.995);"}));
 }
 
 TEST(ExactScriptLimits, WiderArcStrokeIsRingPiecesAndEndDiscs) {
@@ -213,15 +233,16 @@ TEST(ExactScriptLimits, WiderArcStrokeIsRingPiecesAndEndDiscs) {
   EXPECT_EQ(
       script,
       lines({"CIRCLE 0 (30 0) (40 0);",
-             "POLYGON 0.01 (39.995 0.005) 90 (0.005 39.995) (0.005 20.005) -90 (20.005 0.005);",
-             "CIRCLE 0 (0 30) (10 30);"}));
+             "POLYGON 0.01 (39.995 0.005) +90 (0.005 39.995) (0.005 20.005) -90 (20.005 0.005)",
+             " (39.995 0.005);", "CIRCLE 0 (0 30) (10 30);"}));
 }
 
 TEST(ExactScriptLimits, WiderArcAroundACloseCentreIsAPieSlice) {
   const std::string script = written(on(stroke(round(20), {5, 0}, {arc(0, 5, 90, 0, 0)})));
-  EXPECT_EQ(script, lines({"CIRCLE 0 (5 0) (15 0);",
-                           "POLYGON 0.01 (14.995 0.005) 90 (0.005 14.995) (0.005 0.005);",
-                           "CIRCLE 0 (0 5) (10 5);"}));
+  EXPECT_EQ(script,
+            lines({"CIRCLE 0 (5 0) (15 0);",
+                   "POLYGON 0.01 (14.995 0.005) +90 (0.005 14.995) (0.005 0.005) (14.995 0.005);",
+                   "CIRCLE 0 (0 5) (10 5);"}));
 }
 
 TEST(ExactScriptLayers, FlashesGoToThePadLayerAndDrawsBack) {
@@ -244,7 +265,7 @@ TEST(ExactScriptLayers, SignalLayerPolygonsGetTheirSettingsOnceAndRatsnest) {
   writer.write(on(square, Target::padLayer));
   writer.finish();
   const std::string polygon =
-      "POLYGON 0.01 (0.005 0.005) (3.995 0.005) (3.995 3.995) (0.005 3.995);";
+      "POLYGON 0.01 (0.005 0.005) (3.995 0.005) (3.995 3.995) (0.005 3.995)\r\n (0.005 0.005);";
   EXPECT_EQ(writer.text(),
             lines({"WIRE 0.1 ROUND (0 0) (1 0);", "CHANGE ORPHANS ON;", "CHANGE THERMALS OFF;",
                    "CHANGE ISOLATE 0;", "CHANGE POUR SOLID;", "CHANGE RANK 1;", polygon,
@@ -270,11 +291,13 @@ TEST(ExactScriptLayers, SignalLayerOutlinesThatCrossThemselvesAreSplit) {
   EXPECT_EQ(count(signal), 2u);
   // Each triangle moved inward by half the polygon width, meeting the
   // other at the crossing.
-  EXPECT_NE(signal.find("POLYGON 0.01 (0.005 0.01207) (1.99293 2) (0.005 3.98793);"),
-            std::string::npos)
+  EXPECT_NE(
+      signal.find("POLYGON 0.01 (0.005 0.01207) (1.99293 2) (0.005 3.98793) (0.005 0.01207);"),
+      std::string::npos)
       << signal;
-  EXPECT_NE(signal.find("POLYGON 0.01 (3.995 3.98793) (3.995 0.01207) (2.00707 2);"),
-            std::string::npos)
+  EXPECT_NE(
+      signal.find("POLYGON 0.01 (3.995 3.98793) (3.995 0.01207) (2.00707 2) (3.995 3.98793);"),
+      std::string::npos)
       << signal;
 }
 
@@ -298,9 +321,10 @@ TEST(ExactScriptLayers, UserLayersNeedNoPolygonSettings) {
 TEST(ExactScriptUnits, InchFilesAreWrittenInMilWithAPolygonWidthUnderATenthOfAMillimetre) {
   EXPECT_EQ(written(on(Disc{{25.4, 0}, 0.254}), Unit::inch),
             lines({"CIRCLE 0 (1000 0) (1005 0);"}));
-  EXPECT_EQ(written(on(Area{{contour({0, 0}, {line(25.4, 0), line(25.4, 25.4), line(0, 0)})}}),
-                    Unit::inch),
-            lines({"POLYGON 0.39 (0.47077 0.195) (999.805 0.195) (999.805 999.52923);"}));
+  EXPECT_EQ(
+      written(on(Area{{contour({0, 0}, {line(25.4, 0), line(25.4, 25.4), line(0, 0)})}}),
+              Unit::inch),
+      lines({"POLYGON 0.39 (0.47077 0.195) (999.805 0.195) (999.805 999.52923) (0.47077 0.195);"}));
 }
 
 TEST(ExactScriptCounts, ObjectsClearShapesAndApproximations) {
