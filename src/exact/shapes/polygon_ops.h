@@ -3,7 +3,9 @@
 // the one place that knows the polygon engine.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace plotvex::exact {
@@ -37,6 +39,11 @@ using GridArea = std::vector<GridPolygon>;
 // wind round a number of times other than zero. The rings may run either way
 // round, cross themselves and each other.
 GridArea filledArea(const std::vector<GridRing>& rings);
+// The same, for rings from a file that may be hostile: none when the rings
+// meet each other more than `mostMeetings` times, or finding where they
+// meet takes more than `mostPairTests` tests of two edges.
+std::optional<GridArea> filledAreaWithin(const std::vector<GridRing>& rings,
+                                         std::size_t mostMeetings, std::uint64_t mostPairTests);
 
 GridArea united(const GridArea& a, const GridArea& b);
 // What of `a` lies outside `b`.
