@@ -27,8 +27,9 @@ STANDS_ON = {
     "exact/apertures": {"exact/shapes"},
     "exact/gerber": {"exact/apertures", "exact/shapes", "core"},
     "exact/eagle": {"exact/shapes"},
-    "exact/run": {"exact/gerber", "exact/apertures", "exact/eagle", "exact/shapes", "core",
-                  "platform"},
+    "exact/layers": {"exact/shapes"},
+    "exact/run": {"exact/gerber", "exact/apertures", "exact/layers", "exact/eagle", "exact/shapes",
+                  "core", "platform"},
     "app": {"gerber", "script", "macro", "exact/run", "core", "platform"},
 }
 

@@ -91,8 +91,9 @@ void ScriptWriter::comment(std::string_view text) {
 }
 
 void ScriptWriter::write(const Object& object) {
+  // Clear shapes are cut out of what lies under them before they come here.
+  if (object.polarity == Polarity::clear) return;
   ++counts_.objects;
-  if (object.polarity == Polarity::clear) ++counts_.clearDrawnDark;
   useLayer(object.target == Target::padLayer ? padLayer_ : wireLayer_);
   std::visit(
       [this](const auto& shape) {
@@ -348,20 +349,6 @@ void ScriptWriter::emitPolygon(std::vector<Vertex>& corners) {
     }
   }
   appendPolygon(text_, polygonWidth_, corners);
-}
-
-std::string clearPolarityNote(std::uint64_t count, std::string_view gerberFileName) {
-  std::string note = "# ";
-  note.append(gerberFileName).append(": ").append(std::to_string(count));
-  note.append(count == 1 ? " clear shape (%LPC, exposure off, an aperture hole)"
-                         : " clear shapes (%LPC, exposure off, aperture holes)");
-  note.append(" drawn dark: EAGLE cannot erase").append(kLineEnd);
-  return note;
-}
-
-std::string clearPolarityWarning(std::uint64_t count) {
-  return std::to_string(count) + (count == 1 ? " clear shape" : " clear shapes") +
-         " drawn dark (EAGLE cannot erase), see PLVNOTES.SCR";
 }
 
 }  // namespace plotvex::exact

@@ -17,8 +17,6 @@ struct WriterCounts {
   // Shapes drawn close to, not exactly as, the file has them: a rectangle
   // pen along an arc, a curved outline cut by straight lines.
   std::uint64_t approximations = 0;
-  // Clear polarity the editor cannot erase: drawn dark for now.
-  std::uint64_t clearDrawnDark = 0;
   // Outlines on a signal layer that still run over themselves.
   std::uint64_t contoursNotSplit = 0;
 };
@@ -41,6 +39,8 @@ class ScriptWriter {
   void finish();
 
   std::string& text() { return text_; }
+  // The script's grid: fixed steps of its unit in a millimetre.
+  double gridStepsPerMm() const { return unitsPerMm_ * script::kFixedSteps; }
   const WriterCounts& counts() const { return counts_; }
 
  private:
@@ -80,9 +80,5 @@ class ScriptWriter {
   WriterCounts counts_;
   std::vector<script::Vertex> scratch_;
 };
-
-// The lines for PLVNOTES.SCR and the screen when clear shapes were drawn dark.
-std::string clearPolarityNote(std::uint64_t count, std::string_view gerberFileName);
-std::string clearPolarityWarning(std::uint64_t count);
 
 }  // namespace plotvex::exact

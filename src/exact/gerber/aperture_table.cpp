@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "exact/apertures/aperture_area.h"
 #include "exact/gerber/block_scanner.h"
 #include "exact/gerber/block_text.h"
 #include "exact/gerber/coordinate_format.h"
@@ -143,7 +144,8 @@ std::unique_ptr<Aperture> defineAperture(std::string_view text, const ApertureTa
   Transform toMillimetres;
   toMillimetres.scale = millimetresPerUnit;
   for (MacroShape& shape : shapes) shape.shape = transformed(shape.shape, toMillimetres);
-  aperture->shapes = std::move(shapes);
+  // A hole or an exposure-off part makes a hole in the flash only.
+  aperture->shapes = exposedArea(std::move(shapes));
   choosePen(*aperture, letter);
   aperture->pen.width *= millimetresPerUnit;
   aperture->pen.height *= millimetresPerUnit;

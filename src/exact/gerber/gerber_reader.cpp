@@ -84,6 +84,10 @@ bool GerberReader::ended() const {
   return state_->reader.ended;
 }
 
+bool GerberReader::negativeImage() const {
+  return state_->reader.image.negative;
+}
+
 const ReaderCounts& GerberReader::counts() const {
   return state_->reader.counts;
 }

@@ -32,6 +32,8 @@ class GerberReader {
   // M02 or M30 was read: the rest of the input is not looked at.
   bool ended() const;
   const ReaderCounts& counts() const;
+  // "%IPNEG*%": the image is dark where the file draws nothing.
+  bool negativeImage() const;
 
  private:
   struct State;

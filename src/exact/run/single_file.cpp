@@ -2,13 +2,16 @@
 #include "exact/run/single_file.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "core/channels.h"
 #include "core/converter_state.h"
 #include "core/screen.h"
 #include "exact/eagle/script_writer.h"
+#include "exact/gerber/clear_survey.h"
 #include "exact/gerber/gerber_reader.h"
+#include "exact/layers/clear_cut.h"
 #include "exact/shapes/extent.h"
 #include "exact/shapes/transform.h"
 
@@ -22,6 +25,11 @@ constexpr std::size_t kFlushSize = 1 << 16;
 // A damaged file can hold a warning on every line: the screen shows the
 // first ones and the summary counts them all.
 constexpr std::uint64_t kWarningsShown = 200;
+// The shapes kept to cut clear ones out of them may take this much memory:
+// many times what the largest real file needs.
+constexpr std::size_t kKeptShapesLimit = std::size_t{1} << 30;
+// Curves of the shapes cut are followed to a micrometre.
+constexpr double kCutChordErrorMm = 0.001;
 
 // A file with %IJ is read twice: the first time from the %IJ on only to
 // measure the image (nothing is kept but its box), the second time to draw
@@ -41,6 +49,9 @@ struct ExactRun {
   // Comments written before the %IJ: the drawing pass does not write them again.
   std::uint64_t commentsWritten = 0;
   std::uint64_t commentsSeen = 0;
+  // Set when the file may draw clear: its objects are kept until its end.
+  std::unique_ptr<exact::ClearCutter> cutter = nullptr;
+  bool negative = false;
 };
 
 void flushScript(ExactRun& run) {
@@ -109,11 +120,6 @@ void showSummary(ExactRun& run, bool endedByM02) {
   showLine(state, "Exact mode: " + counted(c.objects, "object", "objects") + " written, " +
                       counted(run.warnings, "warning", "warnings") + ", " +
                       counted(c.approximations, "approximation", "approximations"));
-  if (c.clearDrawnDark != 0) {
-    showLine(state, exact::clearPolarityWarning(c.clearDrawnDark));
-    channelOut(state, kNotesChannel)
-        .text(exact::clearPolarityNote(c.clearDrawnDark, state.gerberFileName));
-  }
   if (c.contoursNotSplit != 0) {
     showLine(state, counted(c.contoursNotSplit, "outline", "outlines") +
                         " with holes left uncut on a signal layer (RATSNEST may refuse them)");
@@ -130,6 +136,19 @@ bool justify(ExactRun& run, const exact::Justification& justification) {
   return true;
 }
 
+void writeObject(ExactRun& run, const exact::Object& object) {
+  run.writer.write(object);
+  if (run.writer.text().size() >= kFlushSize) flushScript(run);
+}
+
+void deliver(ExactRun& run, const exact::Object& object) {
+  if (run.cutter) {
+    run.cutter->take(object);
+    return;
+  }
+  writeObject(run, object);
+}
+
 void takeObject(ExactRun& run, const exact::Object& object) {
   if (run.pass == Pass::measuring) return exact::extend(run.extent, object.shape);
   // The reader states the unit before the first object; should it not,
@@ -138,9 +157,9 @@ void takeObject(ExactRun& run, const exact::Object& object) {
   if (run.pass == Pass::drawingJustified) {
     exact::Object moved = object;
     moved.shape = exact::transformed(object.shape, run.shift);
-    run.writer.write(moved);
+    deliver(run, moved);
   } else {
-    run.writer.write(object);
+    deliver(run, object);
   }
   // One block can send millions of objects ("%SRX1000Y1000...*%" closed
   // by "%SR*%"): the text goes out as it grows, not at the next piece.
@@ -180,13 +199,47 @@ bool readGerber(ExactRun& run) {
   }
   const bool endedByM02 = reader.ended();
   reader.finish();
+  run.negative = reader.negativeImage();
   return endedByM02;
 }
 
 }  // namespace
 
+// A look over the whole file for the words that draw clear; the channel is
+// opened again at its start.
+bool mayDrawClear(ConverterState& state) {
+  exact::ClearSurvey survey;
+  while (!survey.mayHaveClearShapes()) {
+    const std::string_view piece = readChannelPiece(state, kGerberChannel);
+    if (piece.empty()) break;
+    survey.feed(piece);
+  }
+  closeChannel(state, kGerberChannel);
+  openForReading(state, kGerberChannel, state.gerberFileName);
+  return survey.mayHaveClearShapes();
+}
+
+// Cuts what the file draws clear out of what it drew before, and writes
+// what is left.
+void cutAndWrite(ExactRun& run) {
+  if (!run.cutter) return;
+  run.cutter->setNegative(run.negative);
+  run.cutter->finish({run.writer.gridStepsPerMm(), kCutChordErrorMm});
+  const exact::ClearCutCounts& c = run.cutter->counts();
+  if (c.clearObjects != 0) {
+    newLineIfOpen(run.state);
+    showLine(run.state, counted(c.clearObjects, "clear shape", "clear shapes") + " cut out of " +
+                            counted(c.darkCut, "dark object", "dark objects") + ", left as " +
+                            counted(c.pieces, "polygon", "polygons"));
+  }
+}
+
 void runExactConversion(ConverterState& state, UnitSetup unitSetup) {
   ExactRun run{state, exact::ScriptWriter(state.wireLayer, state.padLayer), unitSetup};
+  if (mayDrawClear(state)) {
+    run.cutter = std::make_unique<exact::ClearCutter>(
+        [&run](const exact::Object& object) { writeObject(run, object); }, kKeptShapesLimit);
+  }
   bool endedByM02 = readGerber(run);
   if (run.pass == Pass::measuring) {
     run.shift.offset = exact::justifiedShift(run.extent, run.justification);
@@ -195,6 +248,7 @@ void runExactConversion(ConverterState& state, UnitSetup unitSetup) {
     openForReading(state, kGerberChannel, state.gerberFileName);
     endedByM02 = readGerber(run);
   }
+  cutAndWrite(run);
   run.writer.finish();
   flushScript(run);
   showSummary(run, endedByM02);

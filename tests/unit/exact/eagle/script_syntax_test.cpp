@@ -1,6 +1,7 @@
 // Many objects of every kind: the script keeps the editor's rules in every command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -168,12 +169,16 @@ TEST(ScriptSyntax, EveryCommandKeepsTheEditorsRules) {
     for (int wireLayer : {1, 101}) {
       ScriptWriter writer(wireLayer, wireLayer + 1);
       writer.setUnit(unit);
-      for (const Object& object : manyObjects()) writer.write(object);
+      const std::vector<Object> objects = manyObjects();
+      for (const Object& object : objects) writer.write(object);
       writer.finish();
+      // Clear shapes are cut before they reach the writer, which leaves them out.
+      const auto dark = std::count_if(objects.begin(), objects.end(),
+                                      [](const Object& o) { return o.polarity == Polarity::dark; });
       SCOPED_TRACE(wireLayer);
       checkScript(writer.text(), script::scriptUnitsPerMillimetre(unit));
       checkCurves(writer.text());
-      EXPECT_EQ(writer.counts().objects, 600u);
+      EXPECT_EQ(writer.counts().objects, static_cast<std::uint64_t>(dark));
       EXPECT_EQ(writer.counts().contoursNotSplit, 0u);
     }
   }

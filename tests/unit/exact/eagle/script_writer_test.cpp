@@ -335,25 +335,17 @@ TEST(ExactScriptCounts, ObjectsClearShapesAndApproximations) {
   writer.write(clear);
   writer.write(on(stroke({Pen::Kind::rectangle, 1, 1, 0}, {10, 0}, {arc(0, 10, 90, 0, 0)})));
   writer.write(on(Disc{{0, 0}, 1}));
-  EXPECT_EQ(writer.counts().objects, 3u);
-  EXPECT_EQ(writer.counts().clearDrawnDark, 1u);
+  // A clear shape is cut before it reaches the writer: should one come, it
+  // is not drawn, least of all dark.
+  EXPECT_EQ(writer.counts().objects, 2u);
   EXPECT_EQ(writer.counts().approximations, 1u);
-  // The clear disc is drawn dark, as the first command.
-  EXPECT_EQ(writer.text().rfind("CIRCLE 0 (0 0) (0.5 0);\r\n", 0), 0u);
+  EXPECT_NE(writer.text().rfind("POLYGON", 0), std::string::npos);
 }
 
 TEST(ExactScriptComments, CommentsAreOneLineEach) {
   ScriptWriter writer(kWireLayer, kPadLayer);
   writer.comment("TF.GenerationSoftware,KiCad\r\nWIRE");
   EXPECT_EQ(writer.text(), lines({"# TF.GenerationSoftware,KiCad  WIRE"}));
-}
-
-TEST(ExactScriptNotes, ClearShapesHaveANoteAndAWarning) {
-  EXPECT_EQ(clearPolarityNote(2, "BOARD.GBR"),
-            lines({"# BOARD.GBR: 2 clear shapes (%LPC, exposure off, aperture holes) drawn dark: "
-                   "EAGLE cannot erase"}));
-  EXPECT_EQ(clearPolarityWarning(1),
-            "1 clear shape drawn dark (EAGLE cannot erase), see PLVNOTES.SCR");
 }
 
 }  // namespace

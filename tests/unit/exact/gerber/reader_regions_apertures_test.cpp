@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "exact/shapes/extent.h"
 #include "reader_collector.h"
 
 namespace plotvex::exact::reader_test {
@@ -84,12 +85,14 @@ TEST(ReaderApertures, DefinesEveryStandardShapeAndTellsTheSink) {
       {"%ADD10C,0.5*%", {10, "C", {0.5}}, {disc}},
       {"%ADD11C,0.5X0.2*%", {11, "C", {0.5, 0.2}}, {ring}},
       {"%ADD12R,1X0.5*%", {12, "R", {1, 0.5}}, {box}},
-      {"%ADD13R,1X0.5X0.2*%", {13, "R", {1, 0.5, 0.2}}, {box, disc}},
-      {"%ADD17C,1X0.4X0.2*%", {17, "C", {1, 0.4, 0.2}}, {disc, box}},
-      {"%ADD18R,1X0.5X0.2X0.1*%", {18, "R", {1, 0.5, 0.2, 0.1}}, {box, box}},
+      // A hole other than a circle's round one is cut out of the flash once:
+      // the flash is the area left, dark.
+      {"%ADD13R,1X0.5X0.2*%", {13, "R", {1, 0.5, 0.2}}, {area}},
+      {"%ADD17C,1X0.4X0.2*%", {17, "C", {1, 0.4, 0.2}}, {area}},
+      {"%ADD18R,1X0.5X0.2X0.1*%", {18, "R", {1, 0.5, 0.2, 0.1}}, {area}},
       {"%ADD14O,1X0.5*%", {14, "O", {1, 0.5}}, {obround}},
       {"%ADD15P,1X6*%", {15, "P", {1, 6}}, {area}},
-      {"%ADD16P,1X6X15X0.2*%", {16, "P", {1, 6, 15, 0.2}}, {area, disc}},
+      {"%ADD16P,1X6X15X0.2*%", {16, "P", {1, 6, 15, 0.2}}, {area}},
       {"%ADD999C,.1*%", {999, "C", {0.1}}, {disc}},
       {"%ADD0010c,0.5*%", {10, "C", {0.5}}, {disc}},
   };
@@ -104,7 +107,7 @@ TEST(ReaderApertures, DefinesEveryStandardShapeAndTellsTheSink) {
     ASSERT_EQ(read.objects.size(), c.shapeKinds.size());
     for (std::size_t i = 0; i < c.shapeKinds.size(); ++i) {
       EXPECT_EQ(read.objects[i].shape.index(), c.shapeKinds[i]) << "shape " << i;
-      EXPECT_EQ(read.objects[i].polarity, i == 0 ? Polarity::dark : Polarity::clear);
+      EXPECT_EQ(read.objects[i].polarity, Polarity::dark);
       if (c.shapeKinds[i] != area) expectPoint(centreOf(read.objects[i]), {1, 2});
     }
   }
@@ -118,23 +121,29 @@ TEST(ReaderApertures, FlashesMacrosOfAnyNameScaledToMillimetres) {
       "D20*\nX10000Y0D03*\nD21*\nX0D03*\nM02*\n");
   ASSERT_EQ(read.apertures.size(), 2u);
   EXPECT_EQ(read.apertures[0].shape, "RoundRect_2");
-  ASSERT_GE(read.objects.size(), 3u);
-  const Disc& dark = shapeOf<Disc>(read.objects[0]);
-  EXPECT_NEAR(dark.diameter, 2.54, 1e-9);
-  expectPoint(dark.centre, {25.4 * 1.5, 0});
-  EXPECT_EQ(read.objects[1].polarity, Polarity::clear);
-  EXPECT_NEAR(shapeOf<Disc>(read.objects[1]).diameter, 1.27, 1e-9);
-  for (std::size_t i = 2; i < read.objects.size(); ++i) {
+  ASSERT_GE(read.objects.size(), 2u);
+  // The exposure-off circle makes a hole in its own flash: one dark ring of
+  // outer diameter 2.54 at (38.1 0), its hole of 1.27 left out.
+  const Area& ring = shapeOf<Area>(read.objects[0]);
+  EXPECT_EQ(read.objects[0].polarity, Polarity::dark);
+  Extent box;
+  extend(box, ring);
+  EXPECT_NEAR(box.left, 25.4 * 1.5 - 1.27, 1e-5);
+  EXPECT_NEAR(box.right, 25.4 * 1.5 + 1.27, 1e-5);
+  for (std::size_t i = 1; i < read.objects.size(); ++i) {
+    EXPECT_EQ(read.objects[i].polarity, Polarity::dark);
     EXPECT_EQ(read.objects[i].target, Target::padLayer);
     EXPECT_EQ(read.objects[i].line, 12u);
   }
 }
 
-TEST(ReaderApertures, ClearPolarityTurnsAnApertureAndItsHoleOver) {
+TEST(ReaderApertures, ClearPolarityTurnsTheApertureButNotItsHoleOver) {
+  // Under %LPC the area of the flash is clear; its hole is no part of it and
+  // clears nothing, nor does it draw dark.
   const Collected read = readValid(metric("%ADD10R,1X1X0.5*%\n%LPC*%\nD10*\nX0Y0D03*"));
-  ASSERT_EQ(read.objects.size(), 2u);
+  ASSERT_EQ(read.objects.size(), 1u);
   EXPECT_EQ(read.objects[0].polarity, Polarity::clear);
-  EXPECT_EQ(read.objects[1].polarity, Polarity::dark);
+  EXPECT_EQ(read.objects[0].shape.index(), 4u);
 }
 
 TEST(ReaderApertures, AnApertureDefinedAgainTakesItsNewShape) {

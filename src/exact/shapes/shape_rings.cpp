@@ -1,0 +1,231 @@
+// Every shape as closed outlines on an integer grid.
+#include "exact/shapes/shape_rings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <type_traits>
+
+#include "exact/shapes/outlines.h"
+
+namespace plotvex::exact {
+
+namespace {
+
+using script::annularPieces;
+using script::Outline;
+using script::rectangleCorners;
+using script::startAngleDegrees;
+using script::strokeBody;
+using script::sweptRectangle;
+using script::sweptRectangleAlongArc;
+using script::turned;
+
+constexpr double kFullTurn = 360;
+constexpr double kHalfTurn = 180;
+constexpr double kDegrees = kHalfTurn / std::numbers::pi;
+// A circle has at least this many corners, however small.
+constexpr int kFewestCircleSteps = 8;
+// An arc is cut into no more steps than this, however large.
+constexpr int kMostArcSteps = 4096;
+
+// The largest turn of one straight step along a circle of this radius.
+double stepDegrees(double radius, const RingGrid& grid) {
+  if (radius <= grid.chordErrorMm) return kHalfTurn / 2;
+  return std::min(kHalfTurn / 2, 2 * std::acos(1 - grid.chordErrorMm / radius) * kDegrees);
+}
+
+int stepsFor(double sweepDegrees, double radius, const RingGrid& grid) {
+  const double steps = std::ceil(std::abs(sweepDegrees) / stepDegrees(radius, grid));
+  return std::clamp(static_cast<int>(steps), 1, kMostArcSteps);
+}
+
+class RingBuilder {
+ public:
+  RingBuilder(const RingGrid& grid, std::vector<GridRing>& rings) : grid_(grid), rings_(rings) {}
+
+  void add(Point p) {
+    const GridPoint g = onGrid(p, grid_);
+    if (ring_.empty() || !(ring_.back() == g)) ring_.push_back(g);
+  }
+
+  // The arc from `from` about `centre`, its end point included.
+  void arc(Point from, Point centre, double sweepDegrees) {
+    const double radius = std::hypot(from.x - centre.x, from.y - centre.y);
+    const int steps = stepsFor(sweepDegrees, radius, grid_);
+    for (int k = 1; k <= steps; ++k) add(turned(from, centre, sweepDegrees * k / steps));
+  }
+
+  void path(const Path& path) {
+    add(path.start);
+    Point last = path.start;
+    for (const Segment& s : path.segments) {
+      if (s.sweepDegrees == 0) {
+        add(s.to);
+      } else {
+        arc(last, s.centre, s.sweepDegrees);
+        add(s.to);
+      }
+      last = s.to;
+    }
+    close();
+  }
+
+  void outline(const Outline& corners) {
+    for (const Point& p : corners) add(p);
+    close();
+  }
+
+  void circle(Point centre, double radius, bool clockwise = false) {
+    if (radius <= 0) return;
+    const int steps = std::max(kFewestCircleSteps, stepsFor(kFullTurn, radius, grid_));
+    const double turn = clockwise ? -kFullTurn : kFullTurn;
+    const Point start{centre.x + radius, centre.y};
+    for (int k = 0; k < steps; ++k) add(turned(start, centre, turn * k / steps));
+    close(clockwise);
+  }
+
+  // Ends the ring: counter-clockwise, or clockwise for a hole.
+  void close(bool clockwise = false) {
+    while (ring_.size() > 1 && ring_.back() == ring_.front()) ring_.pop_back();
+    if (ring_.size() >= 3) {
+      const double area = twiceSignedArea(ring_);
+      if (area != 0) {
+        if ((area < 0) != clockwise) std::reverse(ring_.begin(), ring_.end());
+        rings_.push_back(std::move(ring_));
+      }
+    }
+    ring_.clear();
+  }
+
+ private:
+  const RingGrid& grid_;
+  std::vector<GridRing>& rings_;
+  GridRing ring_;
+};
+
+void obround(const Obround& o, RingBuilder& b) {
+  const double small = std::min(o.width, o.height);
+  if (small <= 0) return;
+  const double reach = (std::max(o.width, o.height) - small) / 2;
+  const double along = o.rotationDegrees + (o.width >= o.height ? 0 : kHalfTurn / 2);
+  const double r = small / 2;
+  const Point right = turned({o.centre.x + reach, o.centre.y}, o.centre, along);
+  const Point left = turned({o.centre.x - reach, o.centre.y}, o.centre, along);
+  const Point rightStart = turned({o.centre.x + reach, o.centre.y - r}, o.centre, along);
+  const Point leftStart = turned({o.centre.x - reach, o.centre.y + r}, o.centre, along);
+  b.add(rightStart);
+  b.arc(rightStart, right, kHalfTurn);
+  b.add(leftStart);
+  b.arc(leftStart, left, kHalfTurn);
+  b.close();
+}
+
+void roundStroke(const Stroke& stroke, RingBuilder& b) {
+  const double w = stroke.pen.width;
+  if (w <= 0) return;
+  const double r = w / 2;
+  Point last = stroke.path.start;
+  b.circle(last, r);
+  for (const Segment& s : stroke.path.segments) {
+    if (s.sweepDegrees == 0) {
+      if (s.to.x != last.x || s.to.y != last.y) b.outline(strokeBody(last, s.to, w));
+    } else {
+      const double radius = std::hypot(last.x - s.centre.x, last.y - s.centre.y);
+      for (const Path& piece : annularPieces(s.centre, std::max(0.0, radius - r), radius + r,
+                                             startAngleDegrees(last, s), s.sweepDegrees)) {
+        b.path(piece);
+      }
+    }
+    b.circle(s.to, r);
+    last = s.to;
+  }
+}
+
+void rectangleStroke(const Stroke& stroke, const RingGrid& grid, RingBuilder& b) {
+  const Pen& pen = stroke.pen;
+  if (pen.width <= 0 || pen.height <= 0) return;
+  Point last = stroke.path.start;
+  bool moved = false;
+  for (const Segment& s : stroke.path.segments) {
+    if (s.sweepDegrees == 0) {
+      if (s.to.x == last.x && s.to.y == last.y) continue;
+      b.outline(sweptRectangle(last, s.to, pen));
+    } else {
+      for (const Outline& step : sweptRectangleAlongArc(last, s, pen, grid.chordErrorMm)) {
+        b.outline(step);
+      }
+    }
+    moved = true;
+    last = s.to;
+  }
+  if (!moved) {
+    b.outline(rectangleCorners(stroke.path.start, pen.width, pen.height, pen.rotationDegrees));
+  }
+}
+
+}  // namespace
+
+GridPoint onGrid(Point mm, const RingGrid& grid) {
+  return {std::llround(mm.x * grid.stepsPerMm), std::llround(mm.y * grid.stepsPerMm)};
+}
+
+Point offGrid(GridPoint p, const RingGrid& grid) {
+  return {static_cast<double>(p.x) / grid.stepsPerMm, static_cast<double>(p.y) / grid.stepsPerMm};
+}
+
+void appendRings(const Shape& shape, const RingGrid& grid, std::vector<GridRing>& rings) {
+  RingBuilder b(grid, rings);
+  std::visit(
+      [&](const auto& s) {
+        using T = std::decay_t<decltype(s)>;
+        if constexpr (std::is_same_v<T, Disc>) {
+          b.circle(s.centre, s.diameter / 2);
+        } else if constexpr (std::is_same_v<T, Ring>) {
+          if (s.innerDiameter >= s.outerDiameter) return;
+          b.circle(s.centre, s.outerDiameter / 2);
+          b.circle(s.centre, s.innerDiameter / 2, true);
+        } else if constexpr (std::is_same_v<T, Box>) {
+          if (s.width > 0 && s.height > 0) {
+            b.outline(rectangleCorners(s.centre, s.width, s.height, s.rotationDegrees));
+          }
+        } else if constexpr (std::is_same_v<T, Obround>) {
+          obround(s, b);
+        } else if constexpr (std::is_same_v<T, Area>) {
+          for (const Path& contour : s.contours) b.path(contour);
+        } else if constexpr (std::is_same_v<T, Stroke>) {
+          if (s.pen.kind == Pen::Kind::rectangle) {
+            rectangleStroke(s, grid, b);
+          } else {
+            roundStroke(s, b);
+          }
+        }
+      },
+      shape);
+}
+
+bool hasCurves(const Shape& shape) {
+  if (std::holds_alternative<Box>(shape)) return false;
+  if (const Area* area = std::get_if<Area>(&shape)) {
+    for (const Path& contour : area->contours) {
+      for (const Segment& s : contour.segments) {
+        if (s.sweepDegrees != 0) return true;
+      }
+    }
+    return false;
+  }
+  return true;
+}
+
+Path pathOf(const GridRing& ring, const RingGrid& grid) {
+  Path path;
+  if (ring.empty()) return path;
+  path.start = offGrid(ring.front(), grid);
+  path.segments.reserve(ring.size());
+  for (std::size_t i = 1; i < ring.size(); ++i)
+    path.segments.push_back({offGrid(ring[i], grid), 0, {}});
+  path.segments.push_back({path.start, 0, {}});
+  return path;
+}
+
+}  // namespace plotvex::exact
