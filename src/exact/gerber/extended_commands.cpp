@@ -77,22 +77,31 @@ void apertureBlock(ReaderState& state, std::string_view body, std::uint64_t line
   openApertureBlock(state, line, dCode);
 }
 
+constexpr std::string_view kXYIJ = "XYIJ";
+
+// "X3Y2I5.0J4.0" into the values of X, Y, I and J, in that order; false
+// for another letter or a letter without a number. A letter left out keeps
+// its value; `seen` tells which were given.
+bool readXYIJ(std::string_view text, std::array<double, 4>& values,
+              std::array<bool, 4>* seen = nullptr) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t which = kXYIJ.find(text[at]);
+    const std::size_t end = text.find_first_of(kXYIJ, at + 1);
+    const auto value = parseDecimal(text.substr(at + 1, end - at - 1));
+    if (which == std::string_view::npos || !value) return false;
+    values[which] = *value;
+    if (seen) (*seen)[which] = true;
+    at = end == std::string::npos ? text.size() : end;
+  }
+  return true;
+}
+
 // "X3Y2I5.0J4.0": the copies along X and Y and the distances between them.
 void stepAndRepeat(ReaderState& state, std::string_view body, std::uint64_t line) {
   const std::string text = upperWithoutBlanks(body);
   std::array<double, 4> values{1, 1, 0, 0};  // X, Y, I, J
-  constexpr std::string_view letters = "XYIJ";
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t which = letters.find(text[at]);
-    const std::size_t end = text.find_first_of(letters, at + 1);
-    const auto value = parseDecimal(std::string_view(text).substr(at + 1, end - at - 1));
-    if (which == std::string_view::npos || !value) {
-      return skipped(state, line, "bad step and repeat", "SR", body);
-    }
-    values[which] = *value;
-    at = end == std::string::npos ? text.size() : end;
-  }
+  if (!readXYIJ(text, values)) return skipped(state, line, "bad step and repeat", "SR", body);
   for (std::size_t k = 0; k < 2; ++k) {
     if (values[k] < 1 || values[k] > mostCopies || values[k] != std::floor(values[k])) {
       return skipped(state, line, "step and repeat with a bad number of copies", "SR", body);
@@ -184,8 +193,29 @@ void imageJustify(ReaderState& state, std::string_view body, std::uint64_t line)
   }
 }
 
+// "%KOCX0Y0I10J5*%": a box in the file's units, its lower left corner at X
+// and Y, I wide and J high, cleared (C) or darkened (D) where it stands in
+// the file; what comes after draws over it. "%KO*%" ends a knockout and
+// draws nothing; the form with a border round what follows (K) is skipped.
 void knockout(ReaderState& state, std::string_view body, std::uint64_t line) {
-  skipped(state, line, "knockout", "KO", body);
+  const std::string text = upperWithoutBlanks(body);
+  if (text.empty()) return;
+  if (text[0] != 'C' && text[0] != 'D') return skipped(state, line, "knockout", "KO", body);
+  if (text.find('K') != std::string::npos) {
+    return skipped(state, line, "knockout with a border", "KO", body);
+  }
+  std::array<double, 4> values{0, 0, 0, 0};
+  std::array<bool, 4> seen{};
+  if (!readXYIJ(std::string_view(text).substr(1), values, &seen) || !seen[2] || !seen[3] ||
+      values[2] <= 0 || values[3] <= 0) {
+    return skipped(state, line, "bad knockout", "KO", body);
+  }
+  flushStroke(state);
+  const double unit = millimetresPerUnit(state);
+  const auto [x, y, width, height] = values;
+  Box box{{(x + width / 2) * unit, (y + height / 2) * unit}, width * unit, height * unit, 0};
+  emitObject(state, Object{box, text[0] == 'C' ? Polarity::clear : Polarity::dark,
+                           Target::wireLayer, line});
 }
 
 struct Command {

@@ -186,10 +186,24 @@ TEST(ReaderTransforms, OneExtendedCommandMayHoldSeveral) {
   expectPoint(centreOf(read.objects[0]), {1, 2});
 }
 
+TEST(ReaderTransforms, AKnockoutIsABoxOfItsOwnPolarity) {
+  // In inch: the box's corner at (1 2), 3 wide and 4 high.
+  const Collected read = readGerber(
+      "%FSLAX24Y24*%\n%MOIN*%\n%KOCX1Y2I3J4*%\n%KODX0Y0I1J1*%\n%KO*%\n%KOCK0.1*%\nM02*\n");
+  ASSERT_EQ(read.objects.size(), 2u);
+  EXPECT_EQ(read.objects[0].polarity, Polarity::clear);
+  EXPECT_EQ(read.objects[1].polarity, Polarity::dark);
+  const Box& box = shapeOf<Box>(read.objects[0]);
+  expectPoint(box.centre, {2.5 * 25.4, 4 * 25.4});
+  EXPECT_NEAR(box.width, 3 * 25.4, 1e-9);
+  EXPECT_NEAR(box.height, 4 * 25.4, 1e-9);
+  EXPECT_EQ(read.warningText(), "6: knockout with a border %KOCK0.1*% skipped\n");
+}
+
 TEST(ReaderTransforms, WarnsAboutImageCommandsItCannotRead) {
   const Collected read = readGerber(
       metric("%IR45*%\n%MIA2*%\n%ASAZBY*%\n%IPX*%\n%SFA1B2*%\n%OFQ1*%\n%IJAL*%\n%LPX*%\n%LMQ*%\n"
-             "%LSA*%\n%LS0*%\n%LRA*%\n%KO*%\n%SRX0Y1*%\n%MOCM*%\n%FSQ*%"));
+             "%LSA*%\n%LS0*%\n%LRA*%\n%KOQ*%\n%SRX0Y1*%\n%MOCM*%\n%FSQ*%"));
   EXPECT_EQ(read.warningText(),
             "3: image rotation other than 0, 90, 180 or 270 skipped: %IR45*%\n"
             "4: mirror other than A0 or A1 and B0 or B1 skipped: %MIA2*%\n"
@@ -203,7 +217,7 @@ TEST(ReaderTransforms, WarnsAboutImageCommandsItCannotRead) {
             "12: bad scale %LSA*% skipped\n"
             "13: bad scale %LS0*% skipped\n"
             "14: bad rotation %LRA*% skipped\n"
-            "15: knockout %KO*% skipped\n"
+            "15: knockout %KOQ*% skipped\n"
             "16: step and repeat with a bad number of copies %SRX0Y1*% skipped\n"
             "17: unknown unit %MOCM*% skipped\n"
             "18: bad format %FSQ*% skipped\n");
