@@ -9,8 +9,8 @@ namespace plotvex::exact {
 
 namespace {
 
-// Each word is found at its letter that files use least, by memchr, and
-// then compared round it.
+// Each word is found at its letter that files use least (P for LPC and
+// IPNEG, K for %KO), by memchr, and then compared round it.
 struct Word {
   std::string_view text;
   std::size_t rare;  // the index of the letter searched for
@@ -32,19 +32,22 @@ bool wordAt(std::string_view text, std::size_t at, const Word& word) {
   return true;
 }
 
+// The letters searched for: each word's rare letter, in both cases.
+constexpr std::array<char, 4> kRareLetters = {'P', 'p', 'K', 'k'};
+
 bool holdsWord(std::string_view text) {
-  for (const Word& word : kWords) {
-    const char letter = word.text[word.rare];
-    for (const char c : {letter, static_cast<char>(letter - 'A' + 'a')}) {
-      const char* at = text.data();
-      const char* end = text.data() + text.size();
-      while (at < end) {
-        const void* hit = std::memchr(at, c, static_cast<std::size_t>(end - at));
-        if (!hit) break;
-        const char* found = static_cast<const char*>(hit);
-        if (wordAt(text, static_cast<std::size_t>(found - text.data()), word)) return true;
-        at = found + 1;
+  for (const char c : kRareLetters) {
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    while (at < end) {
+      const void* hit = std::memchr(at, c, static_cast<std::size_t>(end - at));
+      if (!hit) break;
+      const char* found = static_cast<const char*>(hit);
+      const auto where = static_cast<std::size_t>(found - text.data());
+      for (const Word& word : kWords) {
+        if (word.text[word.rare] == upper(c) && wordAt(text, where, word)) return true;
       }
+      at = found + 1;
     }
   }
   return false;
