@@ -311,8 +311,10 @@ void sweep(const std::vector<Edge>& edges, Arrive arrive) {
     std::sort(group.begin(), group.end(),
               [&](std::size_t i, std::size_t j) { return cross(p, edges[i].b, edges[j].b) > 0; });
     for (std::size_t e : group) {
-      const auto it = status.insert(e).first;
-      where[e] = it;
+      // Two edges the order cannot part lie on each other: where the
+      // cutting gave up on that, the second is left out of the status.
+      const auto [it, fresh] = status.insert(e);
+      if (fresh) where[e] = it;
       arrive(e, it == status.begin() ? kNoEdge : *std::prev(it));
     }
   }
@@ -360,6 +362,35 @@ std::size_t nextEdge(const std::vector<Directed>& edges, std::size_t first, std:
     }
   }
   return best;
+}
+
+// The loop without the corners that lie straight on between their
+// neighbours.
+void dropStraightCorners(GridRing& loop) {
+  const std::size_t n = loop.size();
+  if (n < 3) return;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const GridPoint before = kept == 0 ? loop[n - 1] : loop[kept - 1];
+    const GridPoint p = loop[i], after = loop[(i + 1) % n];
+    const bool straight = cross(before, p, after) == 0 &&
+                          static_cast<Wide>(p.x - before.x) * (after.x - p.x) +
+                                  static_cast<Wide>(p.y - before.y) * (after.y - p.y) >
+                              0;
+    if (!straight) loop[kept++] = p;
+  }
+  loop.resize(kept);
+  // The first corner was judged against the last before the others went.
+  while (loop.size() >= 3) {
+    const std::size_t m = loop.size();
+    const GridPoint before = loop[m - 1], p = loop[0], after = loop[1];
+    const bool straight = cross(before, p, after) == 0 &&
+                          static_cast<Wide>(p.x - before.x) * (after.x - p.x) +
+                                  static_cast<Wide>(p.y - before.y) * (after.y - p.y) >
+                              0;
+    if (!straight) break;
+    loop.erase(loop.begin());
+  }
 }
 
 // A closed walk cut at every point it visits twice into loops that do not.
@@ -476,6 +507,7 @@ GridArea assemble(std::vector<GridRing>& rings) {
     const std::size_t b = sortedRing[below];
     owner[r] = owner[b];
   });
+  for (GridRing& ring : rings) dropStraightCorners(ring);
   GridArea area;
   std::vector<std::size_t> slot(n, kNone);
   for (std::size_t r = 0; r < n; ++r) {
@@ -805,7 +837,24 @@ std::vector<GridRing> holeFreePieces(const GridPolygon& polygon) {
   }
   std::vector<GridRing> pieces = linkRings(directed);
   std::erase_if(pieces, [](const GridRing& r) { return twiceArea(r) <= 0; });
+  for (GridRing& piece : pieces) dropStraightCorners(piece);
   return pieces;
+}
+
+bool isSimpleRing(const GridRing& ring) {
+  const std::size_t n = ring.size();
+  if (n < 3) return false;
+  std::vector<GridPoint> corners = ring;
+  std::sort(corners.begin(), corners.end(), lexLess);
+  if (std::adjacent_find(corners.begin(), corners.end()) != corners.end()) return false;
+  std::vector<Edge> edges;
+  edges.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) edges.push_back(edgeBetween(ring[i], ring[(i + 1) % n], {}));
+  // Without a corner twice, two edges meet at a shared end only as
+  // neighbours; any other meeting is a crossing or a corner on an edge.
+  std::vector<Cut> cuts;
+  Budget budget{0, kNoLimit.pairTests};
+  return findCuts(edges, std::vector<char>(n, 1), budget, cuts) && cuts.empty();
 }
 
 double twiceSignedArea(const GridRing& ring) {
