@@ -195,14 +195,24 @@ bool findMeetings(const std::vector<Edge>& edges, const std::vector<char>& fresh
     std::sort(order.begin(), order.end(), byLeft);
   }
   const Bands bands = bandsFor(edges);
-  std::vector<std::vector<std::uint32_t>> inBand(bands.count);
+  // The bands' edges in one list, band after band, each band's from the left.
+  std::vector<std::size_t> bandStart(bands.count + 1, 0);
+  std::vector<std::uint32_t> inBands;
   if (bands.count == 1) {
-    inBand[0] = std::move(order);
+    inBands = std::move(order);
+    bandStart[1] = inBands.size();
   } else {
+    for (const Edge& e : edges) {
+      const std::size_t top = bands.of(std::max(e.a.y, e.b.y));
+      for (std::size_t k = bands.of(std::min(e.a.y, e.b.y)); k <= top; ++k) ++bandStart[k + 1];
+    }
+    for (std::size_t k = 0; k < bands.count; ++k) bandStart[k + 1] += bandStart[k];
+    inBands.resize(bandStart[bands.count]);
+    std::vector<std::size_t> fill(bandStart.begin(), bandStart.end() - 1);
     for (std::uint32_t i : order) {
       const Edge& e = edges[i];
       const std::size_t top = bands.of(std::max(e.a.y, e.b.y));
-      for (std::size_t k = bands.of(std::min(e.a.y, e.b.y)); k <= top; ++k) inBand[k].push_back(i);
+      for (std::size_t k = bands.of(std::min(e.a.y, e.b.y)); k <= top; ++k) inBands[fill[k]++] = i;
     }
   }
   std::vector<std::uint32_t> active, activeFresh;
@@ -210,7 +220,8 @@ bool findMeetings(const std::vector<Edge>& edges, const std::vector<char>& fresh
   for (std::size_t band = 0; band < bands.count; ++band) {
     active.clear();
     activeFresh.clear();
-    for (std::uint32_t i : inBand[band]) {
+    for (std::size_t at = bandStart[band]; at < bandStart[band + 1]; ++at) {
+      const std::uint32_t i = inBands[at];
       const Edge& e = edges[i];
       const std::int64_t low = std::min(e.a.y, e.b.y), high = std::max(e.a.y, e.b.y);
       // A fresh edge meets any edge; an old one only the fresh ones.
@@ -519,14 +530,21 @@ std::vector<GridRing> linkRings(std::vector<Directed>& edges) {
     for (std::size_t i = k; i < m; ++i) runOf[i] = {k, m};
     k = m;
   }
-  const auto runLeaving = [&](GridPoint p) -> std::pair<std::size_t, std::size_t> {
-    const auto it =
-        std::lower_bound(edges.begin(), edges.end(), p,
-                         [](const Directed& d, GridPoint q) { return lexLess(d.from, q); });
-    const auto k = static_cast<std::size_t>(it - edges.begin());
-    if (k == n || edges[k].from != p) return {0, 0};
-    return runOf[k];
-  };
+  // The run leaving each edge's end, found by walking the edges in the
+  // order of their ends beside the runs.
+  std::vector<std::pair<std::size_t, std::size_t>> onwards(n, {0, 0});
+  {
+    std::vector<std::uint32_t> byEnd(n);
+    std::iota(byEnd.begin(), byEnd.end(), std::uint32_t{0});
+    std::sort(byEnd.begin(), byEnd.end(),
+              [&](std::uint32_t p, std::uint32_t q) { return lexLess(edges[p].to, edges[q].to); });
+    std::size_t k = 0;
+    for (std::uint32_t e : byEnd) {
+      const GridPoint p = edges[e].to;
+      while (k < n && lexLess(edges[k].from, p)) ++k;
+      if (k < n && edges[k].from == p) onwards[e] = runOf[k];
+    }
+  }
   std::vector<char> used(n, 0);
   std::vector<GridRing> rings;
   std::vector<GridPoint> walk;
@@ -543,7 +561,7 @@ std::vector<GridRing> linkRings(std::vector<Directed>& edges) {
       const auto [from, to] = runOf[e];
       meeting.push_back(to - from > 1);
       meets |= to - from > 1;
-      const auto [first, last] = runLeaving(edges[e].to);
+      const auto [first, last] = onwards[e];
       if (first == last) break;
       e = nextEdge(edges, first, last, edges[e]);
       if (e == start) closed = true;
