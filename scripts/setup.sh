@@ -3,7 +3,7 @@
 set -euo pipefail
 need=()
 # gerbv and the Python modules are the fidelity harness's (tests/exact/).
-for pkg in cmake g++ make libgtest-dev libboost-dev groff-base python3 gerbv python3-numpy python3-pil python3-cairo; do
+for pkg in cmake g++ make libgtest-dev groff-base python3 gerbv python3-numpy python3-pil python3-cairo; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 need=()
-for pkg in g++-mingw-w64-x86-64-posix libboost-dev cmake make; do dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg"); done
+for pkg in g++-mingw-w64-x86-64-posix cmake make; do dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg"); done
 if [ "${1:-}" = "--test" ]; then
   for pkg in wine64 wine libgtest-dev g++; do dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg"); done
 fi

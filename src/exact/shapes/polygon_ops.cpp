@@ -140,36 +140,123 @@ struct Budget {
   std::uint64_t pairTests;
 };
 
-// Every pair of edges whose boxes overlap, found by a sweep from the left
-// that holds the edges the sweep line is on; only pairs with at least one
-// fresh edge are tested. False when the budget ran out.
-bool findCuts(const std::vector<Edge>& edges, const std::vector<char>& fresh, Budget& budget,
-              std::vector<Cut>& cuts) {
-  std::vector<std::size_t> order(edges.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(),
-            [&](std::size_t p, std::size_t q) { return edges[p].a.x < edges[q].a.x; });
-  std::vector<std::size_t> active;
-  std::size_t meetings = 0;
-  for (std::size_t i : order) {
-    const Edge& e = edges[i];
-    const std::int64_t low = std::min(e.a.y, e.b.y), high = std::max(e.a.y, e.b.y);
-    std::size_t kept = 0;
-    for (std::size_t j : active) {
-      const Edge& f = edges[j];
-      if (f.b.x < e.a.x) continue;
-      active[kept++] = j;
-      if (!fresh[i] && !fresh[j]) continue;
-      if (std::max(f.a.y, f.b.y) < low || std::min(f.a.y, f.b.y) > high) continue;
-      if (budget.pairTests == 0) return false;
-      --budget.pairTests;
-      if (meet(e, f, i, j, cuts) && ++meetings > budget.meetings) return false;
+// A sweep from the left holds the edges the sweep line is on; with many
+// edges it runs in bands of the height, each holding the edges that reach
+// into it, so that an edge is tested only against the edges beside it.
+constexpr std::size_t kEdgesPerBand = 32;
+constexpr std::size_t kMostBands = 1024;
+// The bands together hold at most this many times the edges (an edge
+// across many bands is in each of them).
+constexpr std::size_t kBandCopies = 4;
+
+struct Bands {
+  std::int64_t bottom = 0;
+  std::int64_t height = 1;
+  std::size_t count = 1;
+  std::size_t of(std::int64_t y) const { return static_cast<std::size_t>((y - bottom) / height); }
+};
+
+Bands bandsFor(const std::vector<Edge>& edges) {
+  Bands bands;
+  if (edges.size() < 2 * kEdgesPerBand) return bands;
+  std::int64_t low = edges[0].a.y, high = low;
+  for (const Edge& e : edges) {
+    low = std::min({low, e.a.y, e.b.y});
+    high = std::max({high, e.a.y, e.b.y});
+  }
+  const auto span = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
+  for (std::size_t count = std::min(kMostBands, edges.size() / kEdgesPerBand); count > 1;
+       count /= 2) {
+    const auto height = static_cast<std::int64_t>(span / count + 1);
+    const Bands tried{low, height, count};
+    std::size_t copies = 0;
+    for (const Edge& e : edges) {
+      copies += tried.of(std::max(e.a.y, e.b.y)) - tried.of(std::min(e.a.y, e.b.y)) + 1;
     }
-    active.resize(kept);
-    active.push_back(i);
+    if (copies <= kBandCopies * edges.size()) return tried;
+  }
+  bands.bottom = low;
+  bands.height = static_cast<std::int64_t>(span / 1 + 1);
+  return bands;
+}
+
+// Every pair of edges whose boxes overlap given to `meets(i, j)`, each
+// tested in the band where their common height begins; only pairs with at
+// least one fresh edge are tested. False when the budget ran out: more
+// pairs tested, or more of them meeting, than it allows.
+template <typename Meets>
+bool findMeetings(const std::vector<Edge>& edges, const std::vector<char>& fresh, Budget& budget,
+                  Meets meets) {
+  const std::size_t n = edges.size();
+  std::vector<std::uint32_t> order(n);
+  std::iota(order.begin(), order.end(), std::uint32_t{0});
+  const auto byLeft = [&](std::uint32_t p, std::uint32_t q) { return edges[p].a.x < edges[q].a.x; };
+  if (!std::is_sorted(order.begin(), order.end(), byLeft)) {
+    std::sort(order.begin(), order.end(), byLeft);
+  }
+  const Bands bands = bandsFor(edges);
+  // The bands' edges in one list, band after band, each band's from the left.
+  std::vector<std::size_t> bandStart(bands.count + 1, 0);
+  std::vector<std::uint32_t> inBands;
+  if (bands.count == 1) {
+    inBands = std::move(order);
+    bandStart[1] = inBands.size();
+  } else {
+    for (const Edge& e : edges) {
+      const std::size_t top = bands.of(std::max(e.a.y, e.b.y));
+      for (std::size_t k = bands.of(std::min(e.a.y, e.b.y)); k <= top; ++k) ++bandStart[k + 1];
+    }
+    for (std::size_t k = 0; k < bands.count; ++k) bandStart[k + 1] += bandStart[k];
+    inBands.resize(bandStart[bands.count]);
+    std::vector<std::size_t> fill(bandStart.begin(), bandStart.end() - 1);
+    for (std::uint32_t i : order) {
+      const Edge& e = edges[i];
+      const std::size_t top = bands.of(std::max(e.a.y, e.b.y));
+      for (std::size_t k = bands.of(std::min(e.a.y, e.b.y)); k <= top; ++k) inBands[fill[k]++] = i;
+    }
+  }
+  std::vector<std::uint32_t> active, activeFresh;
+  std::size_t meetings = 0;
+  for (std::size_t band = 0; band < bands.count; ++band) {
+    active.clear();
+    activeFresh.clear();
+    for (std::size_t at = bandStart[band]; at < bandStart[band + 1]; ++at) {
+      const std::uint32_t i = inBands[at];
+      const Edge& e = edges[i];
+      const std::int64_t low = std::min(e.a.y, e.b.y), high = std::max(e.a.y, e.b.y);
+      // A fresh edge meets any edge; an old one only the fresh ones.
+      std::vector<std::uint32_t>& others = fresh[i] ? active : activeFresh;
+      for (std::vector<std::uint32_t>* list : {&active, &activeFresh}) {
+        std::size_t kept = 0;
+        const bool tested = list == &others;
+        for (std::uint32_t j : *list) {
+          const Edge& f = edges[j];
+          if (f.b.x < e.a.x) continue;
+          (*list)[kept++] = j;
+          if (!tested) continue;
+          const std::int64_t fLow = std::min(f.a.y, f.b.y), fHigh = std::max(f.a.y, f.b.y);
+          if (fHigh < low || fLow > high) continue;
+          if (bands.count > 1 && bands.of(std::max(low, fLow)) != band) continue;
+          if (budget.pairTests == 0) return false;
+          --budget.pairTests;
+          if (meets(i, j) && ++meetings > budget.meetings) return false;
+        }
+        list->resize(kept);
+      }
+      active.push_back(i);
+      if (fresh[i]) activeFresh.push_back(i);
+    }
   }
   budget.meetings -= meetings;
   return true;
+}
+
+// The cuts that part every two edges where they meet.
+bool findCuts(const std::vector<Edge>& edges, const std::vector<char>& fresh, Budget& budget,
+              std::vector<Cut>& cuts) {
+  return findMeetings(edges, fresh, budget, [&](std::size_t i, std::size_t j) {
+    return meet(edges[i], edges[j], i, j, cuts);
+  });
 }
 
 // The edges cut at the given points; pieces carry their edge's weight, and
@@ -311,8 +398,10 @@ void sweep(const std::vector<Edge>& edges, Arrive arrive) {
     std::sort(group.begin(), group.end(),
               [&](std::size_t i, std::size_t j) { return cross(p, edges[i].b, edges[j].b) > 0; });
     for (std::size_t e : group) {
-      const auto it = status.insert(e).first;
-      where[e] = it;
+      // Two edges the order cannot part lie on each other: where the
+      // cutting gave up on that, the second is left out of the status.
+      const auto [it, fresh] = status.insert(e);
+      if (fresh) where[e] = it;
       arrive(e, it == status.begin() ? kNoEdge : *std::prev(it));
     }
   }
@@ -362,11 +451,48 @@ std::size_t nextEdge(const std::vector<Directed>& edges, std::size_t first, std:
   return best;
 }
 
-// A closed walk cut at every point it visits twice into loops that do not.
-void splitAtRepeats(std::vector<GridPoint>& walk, std::vector<GridRing>& loops) {
+// The loop without the corners that lie straight on between their
+// neighbours.
+void dropStraightCorners(GridRing& loop) {
+  const std::size_t n = loop.size();
+  if (n < 3) return;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const GridPoint before = kept == 0 ? loop[n - 1] : loop[kept - 1];
+    const GridPoint p = loop[i], after = loop[(i + 1) % n];
+    const bool straight = cross(before, p, after) == 0 &&
+                          static_cast<Wide>(p.x - before.x) * (after.x - p.x) +
+                                  static_cast<Wide>(p.y - before.y) * (after.y - p.y) >
+                              0;
+    if (!straight) loop[kept++] = p;
+  }
+  loop.resize(kept);
+  // The first corner was judged against the last before the others went.
+  while (loop.size() >= 3) {
+    const std::size_t m = loop.size();
+    const GridPoint before = loop[m - 1], p = loop[0], after = loop[1];
+    const bool straight = cross(before, p, after) == 0 &&
+                          static_cast<Wide>(p.x - before.x) * (after.x - p.x) +
+                                  static_cast<Wide>(p.y - before.y) * (after.y - p.y) >
+                              0;
+    if (!straight) break;
+    loop.erase(loop.begin());
+  }
+}
+
+// A closed walk cut at every point it visits twice into loops that do not;
+// only the points marked `meeting` (where more than one edge leaves) can
+// be visited twice.
+void splitAtRepeats(const std::vector<GridPoint>& walk, const std::vector<char>& meeting,
+                    std::vector<GridRing>& loops) {
   std::vector<GridPoint> stack;
   std::unordered_map<GridPoint, std::size_t, PointHash> at;
-  for (GridPoint p : walk) {
+  for (std::size_t k = 0; k < walk.size(); ++k) {
+    const GridPoint p = walk[k];
+    if (!meeting[k]) {
+      stack.push_back(p);
+      continue;
+    }
     const auto found = at.find(p);
     if (found == at.end()) {
       at.emplace(p, stack.size());
@@ -404,31 +530,48 @@ std::vector<GridRing> linkRings(std::vector<Directed>& edges) {
     for (std::size_t i = k; i < m; ++i) runOf[i] = {k, m};
     k = m;
   }
-  const auto runLeaving = [&](GridPoint p) -> std::pair<std::size_t, std::size_t> {
-    const auto it =
-        std::lower_bound(edges.begin(), edges.end(), p,
-                         [](const Directed& d, GridPoint q) { return lexLess(d.from, q); });
-    const auto k = static_cast<std::size_t>(it - edges.begin());
-    if (k == n || edges[k].from != p) return {0, 0};
-    return runOf[k];
-  };
+  // The run leaving each edge's end, found by walking the edges in the
+  // order of their ends beside the runs.
+  std::vector<std::pair<std::size_t, std::size_t>> onwards(n, {0, 0});
+  {
+    std::vector<std::uint32_t> byEnd(n);
+    std::iota(byEnd.begin(), byEnd.end(), std::uint32_t{0});
+    std::sort(byEnd.begin(), byEnd.end(),
+              [&](std::uint32_t p, std::uint32_t q) { return lexLess(edges[p].to, edges[q].to); });
+    std::size_t k = 0;
+    for (std::uint32_t e : byEnd) {
+      const GridPoint p = edges[e].to;
+      while (k < n && lexLess(edges[k].from, p)) ++k;
+      if (k < n && edges[k].from == p) onwards[e] = runOf[k];
+    }
+  }
   std::vector<char> used(n, 0);
   std::vector<GridRing> rings;
   std::vector<GridPoint> walk;
+  std::vector<char> meeting;
   for (std::size_t start = 0; start < n; ++start) {
     if (used[start]) continue;
     walk.clear();
+    meeting.clear();
     std::size_t e = start;
-    bool closed = false;
+    bool closed = false, meets = false;
     while (!used[e]) {
       used[e] = 1;
       walk.push_back(edges[e].from);
-      const auto [first, last] = runLeaving(edges[e].to);
+      const auto [from, to] = runOf[e];
+      meeting.push_back(to - from > 1);
+      meets |= to - from > 1;
+      const auto [first, last] = onwards[e];
       if (first == last) break;
       e = nextEdge(edges, first, last, edges[e]);
       if (e == start) closed = true;
     }
-    if (closed) splitAtRepeats(walk, rings);
+    if (!closed) continue;
+    if (meets) {
+      splitAtRepeats(walk, meeting, rings);
+    } else if (walk.size() >= 3) {
+      rings.push_back(walk);
+    }
   }
   return rings;
 }
@@ -476,6 +619,7 @@ GridArea assemble(std::vector<GridRing>& rings) {
     const std::size_t b = sortedRing[below];
     owner[r] = owner[b];
   });
+  for (GridRing& ring : rings) dropStraightCorners(ring);
   GridArea area;
   std::vector<std::size_t> slot(n, kNone);
   for (std::size_t r = 0; r < n; ++r) {
@@ -805,7 +949,58 @@ std::vector<GridRing> holeFreePieces(const GridPolygon& polygon) {
   }
   std::vector<GridRing> pieces = linkRings(directed);
   std::erase_if(pieces, [](const GridRing& r) { return twiceArea(r) <= 0; });
+  for (GridRing& piece : pieces) dropStraightCorners(piece);
   return pieces;
+}
+
+namespace {
+
+// Edges of a ring that meet other than neighbours at their shared corner.
+bool ringEdgesMeet(const GridRing& ring, std::size_t i, std::size_t j) {
+  const std::size_t n = ring.size();
+  const GridPoint a = ring[i], b = ring[(i + 1) % n], c = ring[j], d = ring[(j + 1) % n];
+  const bool next = (i + 1) % n == j, before = (j + 1) % n == i;
+  if (!next && !before && (a == c || a == d || b == c || b == d)) return true;
+  const Edge e = edgeBetween(a, b, {}), f = edgeBetween(c, d, {});
+  // Neighbours: the far end of one on the other folds it back.
+  if (next) return inside(e, d) || inside(f, a);
+  if (before) return inside(e, c) || inside(f, b);
+  for (GridPoint p : {c, d}) {
+    if (inside(e, p)) return true;
+  }
+  for (GridPoint p : {a, b}) {
+    if (inside(f, p)) return true;
+  }
+  const int o1 = sign(cross(a, b, c)), o2 = sign(cross(a, b, d));
+  const int o3 = sign(cross(c, d, a)), o4 = sign(cross(c, d, b));
+  return o1 * o2 < 0 && o3 * o4 < 0;
+}
+
+// Rings of up to this many corners are tested pair by pair.
+constexpr std::size_t kSmallRing = 16;
+
+}  // namespace
+
+bool isSimpleRing(const GridRing& ring) {
+  const std::size_t n = ring.size();
+  if (n < 3) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (ring[i] == ring[(i + 1) % n]) return false;
+  }
+  if (n <= kSmallRing) {
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t j = i + 1; j < n; ++j) {
+        if (ringEdgesMeet(ring, i, j)) return false;
+      }
+    }
+    return true;
+  }
+  std::vector<Edge> edges;
+  edges.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) edges.push_back(edgeBetween(ring[i], ring[(i + 1) % n], {}));
+  Budget budget{0, kNoLimit.pairTests};
+  return findMeetings(edges, std::vector<char>(n, 1), budget,
+                      [&](std::size_t i, std::size_t j) { return ringEdgesMeet(ring, i, j); });
 }
 
 double twiceSignedArea(const GridRing& ring) {

@@ -58,6 +58,11 @@ bool boxesMeet(const GridBox& a, const GridBox& b);
 // counter-clockwise.
 std::vector<GridRing> holeFreePieces(const GridPolygon& polygon);
 
+// True when no two edges of the ring meet other than neighbours at their
+// shared corner: no crossing, no corner on another edge, no corner twice,
+// no edge folding back over the one before it.
+bool isSimpleRing(const GridRing& ring);
+
 // Twice the signed area, positive counter-clockwise.
 double twiceSignedArea(const GridRing& ring);
 

@@ -290,14 +290,14 @@ TEST(ExactScriptLayers, SignalLayerOutlinesThatCrossThemselvesAreSplit) {
   EXPECT_EQ(count(user), 1u);
   EXPECT_EQ(count(signal), 2u);
   // Each triangle moved inward by half the polygon width, meeting the
-  // other at the crossing.
+  // other at the crossing; the pieces run counter-clockwise, whichever way
+  // round the outline ran them.
   EXPECT_NE(
       signal.find("POLYGON 0.01 (0.005 0.01207) (1.99293 2) (0.005 3.98793) (0.005 0.01207);"),
       std::string::npos)
       << signal;
-  EXPECT_NE(
-      signal.find("POLYGON 0.01 (3.995 3.98793) (3.995 0.01207) (2.00707 2) (3.995 3.98793);"),
-      std::string::npos)
+  EXPECT_NE(signal.find("POLYGON 0.01 (2.00707 2) (3.995 0.01207) (3.995 3.98793) (2.00707 2);"),
+            std::string::npos)
       << signal;
 }
 

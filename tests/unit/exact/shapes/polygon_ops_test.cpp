@@ -279,6 +279,32 @@ TEST(PolygonOps, BoxesOfRingsAndAreas) {
   EXPECT_EQ(both.high, (GridPoint{3, 9}));
 }
 
+TEST(PolygonOps, SimpleRingsAreTold) {
+  struct Case {
+    const char* what;
+    GridRing ring;
+    bool simple;
+  };
+  GridRing bigCrossing = disc(0, 0, 1000, 40);
+  std::swap(bigCrossing[5], bigCrossing[25]);
+  GridRing bigTouching = disc(0, 0, 1000, 40);
+  bigTouching[20] = {0, 0};
+  bigTouching[30] = {0, 0};
+  const Case cases[] = {
+      {"rectangle", rect(0, 0, 30, 10), true},
+      {"bow-tie", {{0, 0}, {30, 10}, {30, 0}, {0, 10}}, false},
+      {"corner twice", {{0, 0}, {30, 0}, {30, 10}, {15, 0}, {0, 10}}, false},
+      {"corner on an edge", {{0, 0}, {30, 0}, {15, 0}, {0, 10}}, false},
+      {"fold back", {{0, 0}, {30, 0}, {30, 10}, {10, 10}, {20, 10}, {0, 10}}, false},
+      {"corner repeated in a row", {{0, 0}, {30, 0}, {30, 0}, {0, 10}}, false},
+      {"two corners", {{0, 0}, {30, 0}}, false},
+      {"disc of 64 corners", disc(500, 300, 200, 64), true},
+      {"disc of 40 corners, two swapped", bigCrossing, false},
+      {"disc of 40 corners touching at its centre", bigTouching, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(isSimpleRing(c.ring), c.simple) << c.what;
+}
+
 struct HoledCase {
   std::string name;
   GridPolygon polygon;
