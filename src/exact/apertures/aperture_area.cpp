@@ -11,8 +11,8 @@ namespace plotvex::exact {
 namespace {
 
 // Apertures are cut on a grid of a nanometre, far below the script's step,
-// with curves followed to half a micrometre.
-constexpr RingGrid kApertureGrid{1e6, 0.0005};
+// with curves followed to a micrometre.
+constexpr RingGrid kApertureGrid{1e6, 0.001};
 
 GridArea areaOf(const std::vector<GridRing>& rings) {
   return rings.empty() ? GridArea{} : filledArea(rings);

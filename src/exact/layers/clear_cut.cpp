@@ -21,8 +21,6 @@ constexpr double kBoxMarginMm = 0.001;
 // cells than this is looked at by every query instead.
 constexpr std::size_t kMostCellsPerAxis = 512;
 constexpr std::size_t kMostCellsPerBox = 256;
-// A cut that leaves this much of the area, or more, took nothing.
-constexpr double kUntouchedShare = 1 - 1e-9;
 
 Extent boxOf(const Shape& shape) {
   Extent box;
@@ -39,15 +37,6 @@ Extent boxOf(const Shape& shape) {
 bool meet(const Extent& a, const Extent& b) {
   return !a.empty() && !b.empty() && a.left <= b.right && b.left <= a.right && a.bottom <= b.top &&
          b.bottom <= a.top;
-}
-
-double areaOf(const GridArea& area) {
-  double twice = 0;
-  for (const GridPolygon& polygon : area) {
-    twice += twiceSignedArea(polygon.outer);
-    for (const GridRing& hole : polygon.holes) twice += twiceSignedArea(hole);
-  }
-  return twice / 2;
 }
 
 // The dark objects drawn so far, found by where they lie: a grid of cells
@@ -124,6 +113,36 @@ class BoxIndex {
   std::vector<std::size_t> all_;
 };
 
+// A round stroke of several segments split where its segments meet the
+// clear run and where they do not, each part a stroke of its own; none when
+// it is not such a stroke or every segment is on one side.
+template <typename Meets>
+std::vector<Object> strokeParts(const Object& object, const Meets& meetsRun) {
+  const Stroke* stroke = std::get_if<Stroke>(&object.shape);
+  if (!stroke || stroke->pen.kind != Pen::Kind::circle || stroke->path.segments.size() < 2) {
+    return {};
+  }
+  std::vector<Object> parts;
+  Point from = stroke->path.start;
+  bool partTouched = false;
+  for (const Segment& s : stroke->path.segments) {
+    Stroke one{{from, {s}}, stroke->pen};
+    const bool touched = meetsRun(boxOf(one));
+    Stroke* open = parts.empty() ? nullptr : &std::get<Stroke>(parts.back().shape);
+    if (open && touched == partTouched) {
+      open->path.segments.push_back(s);
+    } else {
+      Object part = object;
+      part.shape = std::move(one);
+      parts.push_back(std::move(part));
+      partTouched = touched;
+    }
+    from = s.to;
+  }
+  if (parts.size() < 2) return {};
+  return parts;
+}
+
 std::size_t pathSize(const Path& path) {
   return sizeof(Path) + path.segments.capacity() * sizeof(Segment);
 }
@@ -182,23 +201,34 @@ void ClearCutter::finish(const RingGrid& grid) {
     boxes.insert(boxes.begin(), whole);
   }
 
-  const std::size_t n = objects_.size();
-  BoxIndex index(whole, n);
-  std::vector<std::uint32_t> seen(n, 0);
+  // Objects added while cutting (the parts of a stroke) go to the end: the
+  // editor draws a layer in no order, so only what each covers counts.
+  const std::size_t read = objects_.size();
+  BoxIndex index(whole, read);
+  std::vector<std::uint32_t> seen(read, 0);
+  std::vector<char> dropped(read, 0);
+  const auto add = [&](Object object) {
+    boxes.push_back(boxOf(object.shape));
+    objects_.push_back(std::move(object));
+    seen.push_back(0);
+    dropped.push_back(0);
+    return objects_.size() - 1;
+  };
   std::uint32_t stamp = 0;
   std::unordered_map<std::size_t, GridArea> left;
   std::vector<std::vector<GridRing>> clearRings;
   std::vector<std::size_t> found;
   std::vector<GridRing> rings;
+  std::vector<std::size_t> local;
 
-  for (std::size_t i = 0; i < n;) {
+  for (std::size_t i = 0; i < read;) {
     if (objects_[i].polarity == Polarity::dark) {
       index.insert(i, boxes[i]);
       ++i;
       continue;
     }
     std::size_t end = i;
-    while (end < n && objects_[end].polarity == Polarity::clear) ++end;
+    while (end < read && objects_[end].polarity == Polarity::clear) ++end;
     clearRings.assign(end - i, {});
     found.clear();
     ++stamp;
@@ -207,41 +237,59 @@ void ClearCutter::finish(const RingGrid& grid) {
       index.query(boxes[k], seen, stamp, found);
     }
     std::sort(found.begin(), found.end());
-    for (std::size_t d : found) {
-      rings.clear();
+    const auto meetsRun = [&](const Extent& box) {
       for (std::size_t k = i; k < end; ++k) {
-        if (meet(boxes[k], boxes[d])) {
-          rings.insert(rings.end(), clearRings[k - i].begin(), clearRings[k - i].end());
+        if (meet(boxes[k], box)) return true;
+      }
+      return false;
+    };
+    for (std::size_t at = 0; at < found.size(); ++at) {
+      const std::size_t d = found[at];
+      if (dropped[d]) continue;
+      // A long run of round draws is cut where the clear shapes meet it
+      // only: its other parts stay wires.
+      if (left.find(d) == left.end()) {
+        std::vector<Object> parts = strokeParts(objects_[d], meetsRun);
+        if (!parts.empty()) {
+          dropped[d] = 1;
+          for (Object& part : parts) {
+            const bool touched = meetsRun(boxOf(part.shape));
+            const std::size_t added = add(std::move(part));
+            index.insert(added, boxes[added]);
+            if (touched) found.push_back(added);
+          }
+          continue;
         }
       }
-      if (rings.empty()) continue;
+      local.clear();
+      for (std::size_t k = i; k < end; ++k) {
+        if (meet(boxes[k], boxes[d]) && !clearRings[k - i].empty()) local.push_back(k);
+      }
+      if (local.empty()) continue;
+      rings.clear();
+      for (std::size_t k : local) {
+        rings.insert(rings.end(), clearRings[k - i].begin(), clearRings[k - i].end());
+      }
       const auto cut = left.find(d);
-      GridArea dark;
       if (cut != left.end()) {
-        dark = cut->second;
-      } else {
-        std::vector<GridRing> own;
-        appendRings(objects_[d].shape, grid, own);
-        if (own.empty()) continue;
-        dark = filledArea(own);
+        cut->second = areaLess(cut->second, rings).kept;
+        continue;
       }
-      if (dark.empty()) continue;
-      GridArea rest = subtracted(dark, filledArea(rings));
-      if (cut == left.end()) {
-        if (areaOf(rest) >= areaOf(dark) * kUntouchedShare) continue;
-        ++counts_.darkCut;
-        left.emplace(d, std::move(rest));
-      } else {
-        cut->second = std::move(rest);
-      }
+      std::vector<GridRing> own;
+      appendRings(objects_[d].shape, grid, own);
+      if (own.empty()) continue;
+      AreaLess rest = filledLess(own, rings);
+      if (!rest.cut) continue;
+      ++counts_.darkCut;
+      left.emplace(d, std::move(rest.kept));
     }
     counts_.clearObjects += end - i;
     i = end;
   }
 
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
     const Object& object = objects_[i];
-    if (object.polarity == Polarity::clear) continue;
+    if (object.polarity == Polarity::clear || dropped[i]) continue;
     const auto cut = left.find(i);
     if (cut == left.end()) {
       send_(object);

@@ -29,7 +29,7 @@ constexpr std::uint64_t kWarningsShown = 200;
 // many times what the largest real file needs.
 constexpr std::size_t kKeptShapesLimit = std::size_t{1} << 30;
 // Curves of the shapes cut are followed to a micrometre.
-constexpr double kCutChordErrorMm = 0.001;
+constexpr double kCutChordErrorMm = 0.005;
 
 // A file with %IJ is read twice: the first time from the %IJ on only to
 // measure the image (nothing is kept but its box), the second time to draw

@@ -649,7 +649,10 @@ void addEdges(const GridRing& ring, Winding w, std::vector<Edge>& edges) {
   }
 }
 
-std::optional<GridArea> overlay(std::vector<Edge> edges, Rule rule, Budget budget) {
+// `overlapped`, when given, is set when some part is wound round by both
+// operands.
+std::optional<GridArea> overlay(std::vector<Edge> edges, Rule rule, Budget budget,
+                                bool* overlapped = nullptr) {
   if (!cutWhereTheyMeet(edges, budget)) return std::nullopt;
   // Sorted by their lower ends already (mergeEqual's order).
   std::vector<Winding> above(edges.size());
@@ -657,6 +660,9 @@ std::optional<GridArea> overlay(std::vector<Edge> edges, Rule rule, Budget budge
   sweep(edges, [&](std::size_t e, std::size_t below) {
     const Winding under = below == kNoEdge ? Winding{} : above[below];
     above[e] = under + edges[e].weight;
+    if (overlapped && ((above[e].a != 0 && above[e].b != 0) || (under.a != 0 && under.b != 0))) {
+      *overlapped = true;
+    }
     const bool over = filled(rule, above[e]), beneath = filled(rule, under);
     if (over == beneath) return;
     if (over) {
@@ -828,6 +834,26 @@ GridArea subtracted(const GridArea& a, const GridArea& b) {
   addArea(a, {1, 0}, edges);
   addArea(b, {0, 1}, edges);
   return overlay(std::move(edges), Rule::firstOnly, kNoLimit).value_or(GridArea{});
+}
+
+AreaLess filledLess(const std::vector<GridRing>& rings, const std::vector<GridRing>& cutters) {
+  std::vector<Edge> edges;
+  for (const GridRing& ring : rings) addEdges(ring, {1, 0}, edges);
+  for (const GridRing& ring : cutters) addEdges(ring, {0, 1}, edges);
+  AreaLess result;
+  result.kept =
+      overlay(std::move(edges), Rule::firstOnly, kNoLimit, &result.cut).value_or(GridArea{});
+  return result;
+}
+
+AreaLess areaLess(const GridArea& area, const std::vector<GridRing>& cutters) {
+  std::vector<Edge> edges;
+  addArea(area, {1, 0}, edges);
+  for (const GridRing& ring : cutters) addEdges(ring, {0, 1}, edges);
+  AreaLess result;
+  result.kept =
+      overlay(std::move(edges), Rule::firstOnly, kNoLimit, &result.cut).value_or(GridArea{});
+  return result;
 }
 
 GridBox boxOf(const GridRing& ring) {

@@ -49,6 +49,16 @@ GridArea united(const GridArea& a, const GridArea& b);
 // What of `a` lies outside `b`.
 GridArea subtracted(const GridArea& a, const GridArea& b);
 
+// What is left of an area once the non-zero fill of `cutters` is taken out
+// of it, worked out in one pass, and whether the cutters took any of it.
+struct AreaLess {
+  GridArea kept;
+  bool cut = false;
+};
+// The area is the non-zero fill of `rings`.
+AreaLess filledLess(const std::vector<GridRing>& rings, const std::vector<GridRing>& cutters);
+AreaLess areaLess(const GridArea& area, const std::vector<GridRing>& cutters);
+
 GridBox boxOf(const GridRing& ring);
 GridBox boxOf(const GridArea& area);
 bool boxesMeet(const GridBox& a, const GridBox& b);

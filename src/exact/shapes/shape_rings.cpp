@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <type_traits>
 
 #include "exact/shapes/outlines.h"
@@ -26,6 +27,9 @@ constexpr double kHalfTurn = 180;
 constexpr double kDegrees = kHalfTurn / std::numbers::pi;
 // A circle has at least this many corners, however small.
 constexpr int kFewestCircleSteps = 8;
+// A stroke that turns by less than this at a point needs no round corner
+// there: its bodies' outer sides part by far less than the grid's step.
+constexpr double kStraightOn = 1e-6;
 // An arc is cut into no more steps than this, however large.
 constexpr int kMostArcSteps = 4096;
 
@@ -85,6 +89,23 @@ class RingBuilder {
     close(clockwise);
   }
 
+  // The round corner where a stroke turns from `in` to `out` (unit
+  // directions) at `at`: the slice of the disc of radius r between the two
+  // bodies' outer sides; nothing where it runs straight on.
+  void joint(Point at, Point in, Point out, double r) {
+    const double turn = in.x * out.y - in.y * out.x;
+    const double dot = in.x * out.x + in.y * out.y;
+    const double degrees = std::atan2(turn, dot) * kDegrees;
+    if (std::abs(degrees) < kStraightOn) return;
+    // The outer side is on the right of a left turn, and the other way round.
+    const double side = degrees > 0 ? -1 : 1;
+    const Point from{at.x - side * in.y * r, at.y + side * in.x * r};
+    add(at);
+    add(from);
+    arc(from, at, degrees);
+    close();
+  }
+
   // Ends the ring: counter-clockwise, or clockwise for a hole.
   void close(bool clockwise = false) {
     while (ring_.size() > 1 && ring_.back() == ring_.front()) ring_.pop_back();
@@ -121,25 +142,43 @@ void obround(const Obround& o, RingBuilder& b) {
   b.close();
 }
 
+// The straight segments of a round stroke, zero lengths left out: where two
+// meet, the round corner on the outer side of the turn is a slice of the
+// pen's disc between the two bodies, not the whole disc; the ends and the
+// joints of arcs get whole discs.
 void roundStroke(const Stroke& stroke, RingBuilder& b) {
   const double w = stroke.pen.width;
   if (w <= 0) return;
   const double r = w / 2;
   Point last = stroke.path.start;
   b.circle(last, r);
+  // The direction of the straight segment before this point; none after an arc.
+  std::optional<Point> before;
   for (const Segment& s : stroke.path.segments) {
+    const double dx = s.to.x - last.x, dy = s.to.y - last.y;
+    const double length = std::hypot(dx, dy);
+    if (s.sweepDegrees == 0 && length == 0) continue;
     if (s.sweepDegrees == 0) {
-      if (s.to.x != last.x || s.to.y != last.y) b.outline(strokeBody(last, s.to, w));
+      const Point along{dx / length, dy / length};
+      if (before) {
+        b.joint(last, *before, along, r);
+      } else if (last.x != stroke.path.start.x || last.y != stroke.path.start.y) {
+        b.circle(last, r);
+      }
+      b.outline(strokeBody(last, s.to, w));
+      before = along;
     } else {
+      if (before) b.circle(last, r);
       const double radius = std::hypot(last.x - s.centre.x, last.y - s.centre.y);
       for (const Path& piece : annularPieces(s.centre, std::max(0.0, radius - r), radius + r,
                                              startAngleDegrees(last, s), s.sweepDegrees)) {
         b.path(piece);
       }
+      before.reset();
     }
-    b.circle(s.to, r);
     last = s.to;
   }
+  b.circle(last, r);
 }
 
 void rectangleStroke(const Stroke& stroke, const RingGrid& grid, RingBuilder& b) {
