@@ -7,6 +7,8 @@
 #include <limits>
 #include <numbers>
 
+#include "exact/shapes/outlines.h"
+
 namespace plotvex::exact {
 
 namespace {
@@ -71,11 +73,16 @@ Segment multiQuadrant(Point start, Point end, Point offset, bool clockwise) {
   return Segment{onCircle, sweep, centre};
 }
 
+// How far the arc of that sweep between two points stands off their chord.
+double bulge(Point start, Point end, double sweepDegrees) {
+  return distance(start, end) / 2 * std::tan(std::fabs(sweepDegrees) * std::numbers::pi / 720.0);
+}
+
 // "G74G03X0Y1I1J0" from (1,0): of the centres (2,0) and (0,0) only (0,0) is
 // as far from (0,1) as from (1,0), and the counter-clockwise quarter about it
 // is the arc.
-Segment singleQuadrant(Point start, Point end, Point offset, bool clockwise) {
-  if (distance(start, end) < samePoint) return Segment{end, 0, start};
+ArcReading singleQuadrant(Point start, Point end, Point offset, bool clockwise, bool stated) {
+  if (distance(start, end) < samePoint) return {Segment{end, 0, start}};
   const double i = std::fabs(offset.x);
   const double j = std::fabs(offset.y);
   const std::array<Point, 4> centres{
@@ -85,6 +92,8 @@ Segment singleQuadrant(Point start, Point end, Point offset, bool clockwise) {
   Segment best{end, 0, start};
   bool found = false;
   for (const Point& centre : centres) {
+    // A centre on an end gives that end no direction: "I0J0" has no circle.
+    if (distance(start, centre) < samePoint || distance(end, centre) < samePoint) continue;
     const double sweep = sweepAbout(start, end, centre, clockwise);
     if (std::fabs(sweep) > quarterTurn + quarterSlack) continue;
     const double mismatch = std::fabs(distance(start, centre) - distance(end, centre));
@@ -94,22 +103,30 @@ Segment singleQuadrant(Point start, Point end, Point offset, bool clockwise) {
       found = true;
     }
   }
-  // No quarter fits the ends: the writer meant the offsets with signs.
-  const double radius = std::hypot(i, j);
-  if (!found || !fits(bestMismatch, radius)) {
-    return multiQuadrant(start, end, offset, clockwise);
+  if (found && fits(bestMismatch, std::hypot(i, j))) return {best};
+  // A file that names no mode and whose unsigned offsets fit no quarter:
+  // its writer meant them with signs.
+  if (!stated) return {multiQuadrant(start, end, offset, clockwise)};
+  // G74 says a quarter at most, whatever the offsets.
+  if (!found || bulge(start, end, best.sweepDegrees) < samePoint) {
+    return {Segment{end, 0, {}}, QuarterFault::straightLine};
   }
-  return best;
+  // From (4,3) to (5,3) clockwise with I1.5 J3: about (5.5,0), the best of
+  // the four centres, the start is 3.35 away and the end 3.04. The arc keeps
+  // the sweep seen from there, -17.1 degrees, and runs from the start to the
+  // end point about the centre that this sweep between them has.
+  return {Segment{end, best.sweepDegrees, script::arcCentre(start, end, best.sweepDegrees)},
+          QuarterFault::nearestCentre};
 }
 
 }  // namespace
 
-Segment arcSegment(Point start, Point end, Point offset, bool clockwise, QuadrantMode mode) {
+ArcReading arcSegment(Point start, Point end, Point offset, bool clockwise, QuadrantMode mode) {
   if (mode == QuadrantMode::multi ||
       (mode == QuadrantMode::unset && (offset.x < 0 || offset.y < 0))) {
-    return multiQuadrant(start, end, offset, clockwise);
+    return {multiQuadrant(start, end, offset, clockwise)};
   }
-  return singleQuadrant(start, end, offset, clockwise);
+  return singleQuadrant(start, end, offset, clockwise, mode == QuadrantMode::single);
 }
 
 bool centreFitsEnds(Point start, const Segment& arc) {

@@ -13,6 +13,9 @@ struct ReaderCounts {
   std::uint64_t lines = 0;     // lines read so far
   std::uint64_t objects = 0;   // objects sent to the sink
   std::uint64_t warnings = 0;  // warnings sent to the sink
+  // Objects sent as near as the shapes come to them: under "%SFA2B1*%" a
+  // round pen stays round and curves are drawn in straight steps.
+  std::uint64_t approximations = 0;
 };
 
 // Reads a Gerber file fed in pieces of any size (a block may span pieces)

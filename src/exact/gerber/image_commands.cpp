@@ -33,22 +33,29 @@ std::optional<AbPair> readAbPair(std::string_view text) {
   return pair;
 }
 
-Transform imageTransform(const ImageSettings& settings) {
-  Transform result;
+ImagePlacement imagePlacement(const ImageSettings& settings) {
+  Transform swap;
   if (settings.swapAxes) {
     // (x, y) -> (y, x): a mirror of x, then a quarter turn clockwise.
-    result.mirrorX = true;
-    result.rotationDegrees = -quarterTurn;
+    swap.mirrorX = true;
+    swap.rotationDegrees = -quarterTurn;
   }
   Transform mirror;
   mirror.mirrorX = settings.mirrorA;
   mirror.mirrorY = settings.mirrorB;
   mirror.offset = settings.offset;
   Transform turn;
-  turn.scale = settings.scale;
   turn.rotationDegrees = settings.rotation + settings.layerRotation;
   turn.offset = settings.imageOffset;
-  return combined(combined(result, mirror), turn);
+  ImagePlacement placement;
+  placement.beforeStretch = combined(swap, mirror);
+  placement.afterStretch = turn;
+  placement.stretch = {settings.scaleA, settings.scaleB};
+  placement.stretches = settings.scaleA != settings.scaleB;
+  // One factor scales before the rotation as well as after it.
+  turn.scale = settings.scaleA;
+  placement.whole = combined(placement.beforeStretch, turn);
+  return placement;
 }
 
 std::string readAxisSelect(std::string_view text, ImageSettings& settings) {
@@ -79,10 +86,13 @@ std::string readScaleFactor(std::string_view text, ImageSettings& settings) {
   const double a = pair->hasA ? pair->a : 1;
   const double b = pair->hasB ? pair->b : 1;
   if (a <= 0 || b <= 0) return "scale factor not above 0 skipped";
-  // The objects have one scale for both axes; "%SFA1B2*%" stretches circles
-  // into ellipses, which no object can hold.
-  settings.scale = a;
-  if (a != b) return "scale factors that differ applied as A to both axes";
+  settings.scaleA = a;
+  settings.scaleB = b;
+  // "%SFA2B1*%" stretches circles into ellipses, which no curve of the
+  // script draws, and a round pen has one width in every direction.
+  if (a != b)
+    return "scale factors that differ: round pens sized by sqrt(A*B), ellipses "
+           "drawn in straight steps";
   return {};
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "exact/shapes/objects.h"
+#include "exact/shapes/stretch.h"
 #include "exact/shapes/transform.h"
 
 namespace plotvex::exact {
@@ -15,7 +16,8 @@ struct ImageSettings {
   bool swapAxes = false;  // "%ASAYBX*%": the data's X runs along the image's Y
   bool mirrorA = false;   // "%MIA1B0*%": A (image x) changes sign
   bool mirrorB = false;
-  double scale = 1;          // "%SFA2B2*%"
+  double scaleA = 1;  // "%SFA2B1*%": A (image x) doubles
+  double scaleB = 1;
   Point offset;              // "%OFA1B-2*%", in millimetres
   Point imageOffset;         // "%IOA1B-2*%", in millimetres
   int rotation = 0;          // "%IR90*%", counter-clockwise
@@ -23,10 +25,19 @@ struct ImageSettings {
   bool negative = false;     // "%IPNEG*%"
 };
 
-// The transform that places data coordinates on the image: the axis swap,
-// the mirror, the offset of %OF, the scale, the image and layer rotations
-// and then the offset of %IO, the order in which common viewers apply them.
-Transform imageTransform(const ImageSettings& settings);
+// What places data coordinates on the image: the axis swap, the mirror, the
+// offset of %OF, the scale, the image and layer rotations and then the
+// offset of %IO, the order in which common viewers apply them. One scale
+// for both axes makes it one transform; two make it the transform before
+// the scale, the scale of each axis and the transform after it.
+struct ImagePlacement {
+  Transform whole;  // all of it, while the scale is one factor
+  bool stretches = false;
+  Transform beforeStretch;  // the axis swap, the mirror and %OF
+  Stretch stretch;          // A along the image's x, B along its y
+  Transform afterStretch;   // the rotations and %IO
+};
+ImagePlacement imagePlacement(const ImageSettings& settings);
 
 // Each reads the text after its two letters into the settings and returns
 // an empty string, or a warning: what it skipped, or what it could only

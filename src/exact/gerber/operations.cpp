@@ -46,10 +46,33 @@ const Aperture* currentAperture(ReaderState& state, std::uint64_t line, const ch
   return nullptr;
 }
 
-Segment segmentTo(const ReaderState& state, Point to, Point offset) {
+// The segment of a draw, and the warning its arc needs, if any.
+Segment segmentTo(ReaderState& state, Point to, Point offset, std::uint64_t line) {
   if (state.interpolation == Interpolation::linear) return Segment{to, 0, {}};
-  return arcSegment(state.current, to, offset, state.interpolation == Interpolation::clockwise,
-                    state.quadrant);
+  const ArcReading arc = arcSegment(
+      state.current, to, offset, state.interpolation == Interpolation::clockwise, state.quadrant);
+  switch (arc.fault) {
+    case QuarterFault::nearestCentre:
+      warn(state, line,
+           "single-quadrant arc whose ends no centre of its offsets fits drawn to its end "
+           "point within a quarter turn");
+      return arc.segment;
+    case QuarterFault::straightLine:
+      warn(state, line,
+           "single-quadrant arc that no centre of its offsets turns within a quarter drawn as "
+           "a straight line");
+      return arc.segment;
+    case QuarterFault::none:
+      break;
+  }
+  // The check takes the end point as written: where the ends are too far
+  // from one circle, arcSegment has moved the arc's end onto its circle.
+  Segment asWritten = arc.segment;
+  asWritten.to = to;
+  if (!centreFitsEnds(state.current, asWritten)) {
+    warn(state, line, "arc whose ends are not equally far from its centre drawn anyway");
+  }
+  return arc.segment;
 }
 
 // The aperture's pen under %LM %LR %LS: a mirror leaves a circle or a
@@ -99,14 +122,7 @@ void flushStroke(ReaderState& state) {
 }
 
 void drawTo(ReaderState& state, Point to, Point offset, std::uint64_t line) {
-  const Segment segment = segmentTo(state, to, offset);
-  // The check takes the end point as written: where the ends are too far
-  // from one circle, segmentTo has moved the arc's end onto its circle.
-  Segment asWritten = segment;
-  asWritten.to = to;
-  if (state.interpolation != Interpolation::linear && !centreFitsEnds(state.current, asWritten)) {
-    warn(state, line, "arc whose ends are not equally far from its centre drawn anyway");
-  }
+  const Segment segment = segmentTo(state, to, offset, line);
   if (state.region.open) {
     // "G36*X0Y0D02*X100Y0D01*...": the contour needs no aperture.
     if (!state.region.contourStarted) {

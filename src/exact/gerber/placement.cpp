@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/failures.h"
+#include "exact/shapes/stretch.h"
 #include "exact/shapes/transform.h"
 
 namespace plotvex::exact {
@@ -18,6 +19,12 @@ namespace {
 // from filling the memory.
 constexpr std::size_t mostKeptObjects = 4'000'000;
 constexpr double mostCopiedObjects = 100'000'000;
+// The farthest a straight step of a stretched curve lies from the curve, as
+// for the script's own steps along arcs.
+constexpr double stretchStepError = 0.001;
+// The most segments a stretched run of draws is sent with, as many as the
+// reader sends a run with unstretched.
+constexpr std::size_t mostStretchedSegments = 4096;
 
 Polarity turnedOver(Polarity polarity) {
   return polarity == Polarity::dark ? Polarity::clear : Polarity::dark;
@@ -32,6 +39,65 @@ Transform moveBy(Point offset) {
   Transform move;
   move.offset = offset;
   return move;
+}
+
+// "%SFA2B1*%" scales the image after the mirror and before the rotation;
+// true when the shapes could only come near what it makes.
+bool placeOnImage(const ImagePlacement& image, Shape& shape) {
+  if (!image.stretches) {
+    if (!isIdentity(image.whole)) shape = transformed(shape, image.whole);
+    return false;
+  }
+  // A stretched arc can be hundreds of steps: no copy of them is made
+  // where nothing turns or moves the image.
+  if (!isIdentity(image.beforeStretch)) shape = transformed(shape, image.beforeStretch);
+  Stretched placed = stretched(shape, image.stretch, stretchStepError);
+  shape = isIdentity(image.afterStretch) ? std::move(placed.shape)
+                                         : transformed(placed.shape, image.afterStretch);
+  return placed.approximated;
+}
+
+// Places the object on the image and sends it.
+void sendPlaced(ReaderState& state, Object& object) {
+  const bool approximated = placeOnImage(state.toImage, object.shape);
+  // Scales upon scales (a block flashed at %LS1000000 into another) can
+  // overflow; such an object has no place on any board.
+  if (!isFinite(object.shape)) {
+    warn(state, object.line, "object too large to place dropped");
+    return;
+  }
+  // A negative image is dark where nothing is drawn: what the file draws
+  // dark is clear on it, and the other way round.
+  if (state.image.negative) object.polarity = turnedOver(object.polarity);
+  ++state.counts.objects;
+  if (approximated) ++state.counts.approximations;
+  if (state.sink.object) state.sink.object(object);
+}
+
+// A run of draws under "%SFA2B1*%": each arc may become hundreds of steps,
+// so the run is sent in pieces that join, none of more than the segments a
+// run holds once stretched, and the memory stays flat.
+void sendStretchedStroke(ReaderState& state, const Object& object, const Stroke& stroke) {
+  Object piece{Stroke{{stroke.path.start, {}}, stroke.pen}, object.polarity, object.target,
+               object.line};
+  std::size_t pieceSegments = 0;
+  Point last = stroke.path.start;
+  for (const Segment& segment : stroke.path.segments) {
+    const auto steps = static_cast<std::size_t>(
+        stretchedSegments(last, segment, state.toImage.stretch, stretchStepError));
+    Path& path = std::get<Stroke>(piece.shape).path;
+    if (pieceSegments != 0 && pieceSegments + steps > mostStretchedSegments) {
+      Object full = piece;
+      sendPlaced(state, full);
+      path.start = last;
+      path.segments.clear();
+      pieceSegments = 0;
+    }
+    path.segments.push_back(segment);
+    pieceSegments += steps;
+    last = segment.to;
+  }
+  sendPlaced(state, piece);
 }
 
 }  // namespace
@@ -49,18 +115,9 @@ void emitObject(ReaderState& state, Object&& object) {
     }
     return;
   }
-  if (!isIdentity(state.toImage)) object.shape = transformed(object.shape, state.toImage);
-  // Scales upon scales (a block flashed at %LS1000000 into another) can
-  // overflow; such an object has no place on any board.
-  if (!isFinite(object.shape)) {
-    warn(state, object.line, "object too large to place dropped");
-    return;
-  }
-  // A negative image is dark where nothing is drawn: what the file draws
-  // dark is clear on it, and the other way round.
-  if (state.image.negative) object.polarity = turnedOver(object.polarity);
-  ++state.counts.objects;
-  if (state.sink.object) state.sink.object(object);
+  const Stroke* stroke = std::get_if<Stroke>(&object.shape);
+  if (state.toImage.stretches && stroke) return sendStretchedStroke(state, object, *stroke);
+  sendPlaced(state, object);
 }
 
 void openStepRepeat(ReaderState& state, std::uint64_t line, int xCopies, int yCopies, Point step) {
@@ -156,7 +213,7 @@ void closeOpenBlocks(ReaderState& state) {
 }
 
 void updateImageTransform(ReaderState& state) {
-  state.toImage = imageTransform(state.image);
+  state.toImage = imagePlacement(state.image);
 }
 
 }  // namespace plotvex::exact

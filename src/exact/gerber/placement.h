@@ -8,8 +8,9 @@
 namespace plotvex::exact {
 
 // Keeps the object in the innermost open block (taking it over), or places
-// it on the image and sends it; an object sent is left as it was placed, so
-// that the caller may use its room again.
+// it on the image and sends it (a run of draws under a stretch in pieces);
+// an object sent is left placed or as it came, so that the caller may use
+// its room again.
 void emitObject(ReaderState& state, Object&& object);
 
 // "%SRX3Y2I5J4*%": the objects up to the next %SR are copied 3 by 2 times,

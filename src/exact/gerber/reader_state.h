@@ -81,7 +81,7 @@ struct ReaderState {
   const Aperture* foundAperture = nullptr;
   int foundApertureCode = 0;
   ImageSettings image;
-  Transform toImage;  // imageTransform(image)
+  ImagePlacement toImage;  // imagePlacement(image)
 
   StrokeRun stroke;
   RegionRun region;

@@ -42,6 +42,8 @@ struct ExactRun {
   UnitSetup unitSetup;
   bool unitWritten = false;
   std::uint64_t warnings = 0;
+  // What the reader could only come near, in the objects it sent to be drawn.
+  std::uint64_t readerApproximations = 0;
   Pass pass = Pass::drawing;
   exact::Justification justification = {};
   exact::Extent extent = {};
@@ -119,7 +121,8 @@ void showSummary(ExactRun& run, bool endedByM02) {
   if (endedByM02) showLine(state, "End Gerber to Eagle converter");
   showLine(state, "Exact mode: " + counted(c.objects, "object", "objects") + " written, " +
                       counted(run.warnings, "warning", "warnings") + ", " +
-                      counted(c.approximations, "approximation", "approximations"));
+                      counted(c.approximations + run.readerApproximations, "approximation",
+                              "approximations"));
   if (c.contoursNotSplit != 0) {
     showLine(state, counted(c.contoursNotSplit, "outline", "outlines") +
                         " with holes left uncut on a signal layer (RATSNEST may refuse them)");
@@ -200,6 +203,8 @@ bool readGerber(ExactRun& run) {
   const bool endedByM02 = reader.ended();
   reader.finish();
   run.negative = reader.negativeImage();
+  // A reading that only measured the image drew none of its objects.
+  if (run.pass != Pass::measuring) run.readerApproximations += reader.counts().approximations;
   return endedByM02;
 }
 

@@ -182,6 +182,31 @@ TEST(ReaderOperations, ArcEndingOffItsEndPointEndsItsStroke) {
   expectPoint(line.path.start, {0, 0.5});
 }
 
+// A G74 arc is a quarter at most: where no centre of its offsets fits, it
+// still runs to its end point, the run of draws goes on from there, and the
+// line says what was drawn.
+TEST(ReaderOperations, WarnsAboutASingleQuadrantArcThatNoCentreFits) {
+  const Collected read =
+      readGerber(metric(apertures + "D10*\nX400Y300D02*\nG74*\nG02X500Y300I150J300D01*\n"
+                                    "X3500Y1300I1000J0D01*\nG01X3500Y0D01*"));
+  EXPECT_EQ(read.warningText(),
+            "8: single-quadrant arc whose ends no centre of its offsets fits drawn to its end "
+            "point within a quarter turn\n"
+            "9: single-quadrant arc that no centre of its offsets turns within a quarter drawn "
+            "as a straight line\n");
+  ASSERT_EQ(read.objects.size(), 1u);
+  const Stroke& stroke = shapeOf<Stroke>(read.objects[0]);
+  ASSERT_EQ(stroke.path.segments.size(), 3u);
+  const Segment& nearest = stroke.path.segments[0];
+  expectPoint(nearest.to, {0.5, 0.3});
+  EXPECT_LT(nearest.sweepDegrees, 0);
+  EXPECT_GT(nearest.sweepDegrees, -90);
+  const Segment& line = stroke.path.segments[1];
+  expectPoint(line.to, {3.5, 1.3});
+  EXPECT_EQ(line.sweepDegrees, 0);
+  expectPoint(stroke.path.segments[2].to, {3.5, 0});
+}
+
 TEST(ReaderOperations, FlashesGoToThePadLayerWithTheirLine) {
   const Collected read = readValid(metric(apertures + "D10*\nX1000Y2000D03*\nD11*\nX3000D03*"));
   ASSERT_EQ(read.objects.size(), 2u);

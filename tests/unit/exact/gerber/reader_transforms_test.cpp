@@ -1,6 +1,7 @@
 // The reader's placing: image commands, aperture transforms, step and repeat, block apertures.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,80 @@ TEST(ReaderTransforms, ImageScaleSizesShapesAndOffsetsTakeTheFileUnit) {
       "%FSLAX24Y24*%\n%MOIN*%\n%OFA1B0*%\n%ADD10C,1*%\nD10*\n"
       "X0Y0D03*\nM02*\n");
   expectPoint(centreOf(inch.objects.at(0)), {25.4, 0});
+}
+
+struct StretchCase {
+  std::string commands;
+  Point centre;
+  double width;   // along the image's x
+  double height;  // along its y
+};
+
+// %SF scales each image axis by its own factor: A the image's x, which under
+// %ASAYBX carries the data's Y; after the mirror and %OF, before the
+// rotations and %IO. A 1 x 0.5 box at (1 2) shows where and how large.
+TEST(ReaderTransforms, ImageScaleTakesEachAxisByItsOwnFactor) {
+  const std::vector<StretchCase> cases{
+      {"%SFA2B1*%", {2, 2}, 2, 0.5},
+      {"%SFA1B2*%", {1, 4}, 1, 1},
+      {"%SFA2*%", {2, 2}, 2, 0.5},
+      {"%ASAYBX*%\n%SFA2B1*%", {4, 1}, 1, 1},
+      {"%SFA2B1*%\n%ASAYBX*%", {4, 1}, 1, 1},
+      // Scaled, then turned: (2 2) -> (-2 2); turned first it would be (-4 1).
+      {"%SFA2B1*%\n%IR90*%", {-2, 2}, 0.5, 2},
+      {"%SFA2B1*%\n%RO90*%", {-2, 2}, 0.5, 2},
+      {"%MIA1B0*%\n%SFA2B1*%", {-2, 2}, 2, 0.5},
+      {"%SFA2B1*%\n%OFA1B0*%", {4, 2}, 2, 0.5},
+      {"%IOA1B0*%\n%SFA2B1*%", {3, 2}, 2, 0.5},
+  };
+  for (const StretchCase& c : cases) {
+    SCOPED_TRACE(c.commands);
+    const Collected read =
+        readGerber(metric(c.commands + "\n%ADD10R,1X0.5*%\nD10*\nX1000Y2000D03*"));
+    ASSERT_EQ(read.objects.size(), 1u);
+    const Box& box = shapeOf<Box>(read.objects[0]);
+    expectPoint(box.centre, c.centre);
+    const bool upright = std::fmod(box.rotationDegrees, 180) != 0;
+    EXPECT_NEAR(upright ? box.height : box.width, c.width, closeEnough);
+    EXPECT_NEAR(upright ? box.width : box.height, c.height, closeEnough);
+    EXPECT_EQ(read.counts.approximations, 0u);
+  }
+}
+
+// Under two factors a round pen stays round and a disc becomes its ellipse;
+// both count as come near, a box along the axes does not.
+TEST(ReaderTransforms, UnequalImageScaleCountsWhatItCanOnlyComeNear) {
+  const Collected read =
+      readGerber(metric("%SFA2B1*%\n%ADD10C,0.1*%\n%ADD11R,1X1*%\nD10*\nX0Y0D02*\nX1000Y0D01*\n"
+                        "X3000Y0D03*\nD11*\nX5000Y0D03*"));
+  ASSERT_EQ(read.objects.size(), 3u);
+  const Stroke& line = shapeOf<Stroke>(read.objects[0]);
+  expectPoint(line.path.segments.at(0).to, {2, 0});
+  EXPECT_NEAR(line.pen.width, 0.1 * std::sqrt(2.0), closeEnough);
+  EXPECT_EQ(shapeOf<Area>(read.objects[1]).contours.size(), 1u);
+  expectPoint(shapeOf<Box>(read.objects[2]).centre, {10, 0});
+  EXPECT_EQ(read.counts.approximations, 2u);
+  EXPECT_EQ(read.warnings.size(), 1u);
+}
+
+// Twenty full circles of radius 5 under %SFA2B1 are twenty ellipses of a
+// few hundred steps each: the run goes out in pieces that join, none longer
+// than a run is sent unstretched.
+TEST(ReaderTransforms, AStretchedRunOfArcsIsSentInPiecesThatJoin) {
+  std::string body = "%SFA2B1*%\n%ADD10C,0.1*%\nD10*\nG75*\nX0Y0D02*\n";
+  for (int k = 0; k < 20; ++k) body += "G03X0Y0I5000J0D01*\n";
+  const Collected read = readGerber(metric(body));
+  ASSERT_EQ(read.objects.size(), 2u);
+  const Path& first = shapeOf<Stroke>(read.objects[0]).path;
+  const Path& second = shapeOf<Stroke>(read.objects[1]).path;
+  EXPECT_LE(first.segments.size(), 4096u);
+  EXPECT_LE(second.segments.size(), 4096u);
+  expectPoint(second.start, first.segments.back().to);
+  expectPoint(second.start, {0, 0});
+  // Each circle makes as many steps; the first piece holds whole circles.
+  EXPECT_EQ((first.segments.size() + second.segments.size()) % 20, 0u);
+  EXPECT_EQ(first.segments.size() % ((first.segments.size() + second.segments.size()) / 20), 0u);
+  EXPECT_EQ(read.counts.approximations, 2u);
 }
 
 TEST(ReaderTransforms, ANegativeImageTurnsPolarityOver) {
@@ -209,7 +284,8 @@ TEST(ReaderTransforms, WarnsAboutImageCommandsItCannotRead) {
             "4: mirror other than A0 or A1 and B0 or B1 skipped: %MIA2*%\n"
             "5: axis select other than AXBY or AYBX skipped: %ASAZBY*%\n"
             "6: image polarity other than POS or NEG skipped: %IPX*%\n"
-            "7: scale factors that differ applied as A to both axes: %SFA1B2*%\n"
+            "7: scale factors that differ: round pens sized by sqrt(A*B), ellipses drawn in "
+            "straight steps: %SFA1B2*%\n"
             "8: offset without A and B numbers skipped: %OFQ1*%\n"
             "9: image justification %IJAL*% not applied\n"
             "10: unknown polarity %LPX*% skipped\n"
