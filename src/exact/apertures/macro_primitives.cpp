@@ -9,6 +9,7 @@
 #include <numbers>
 #include <optional>
 
+#include "exact/shapes/angles.h"
 #include "exact/shapes/transform.h"
 
 namespace plotvex::exact {
@@ -19,9 +20,7 @@ using Values = std::span<const double>;
 using Shapes = std::vector<MacroShape>;
 using Problems = std::vector<std::string>;
 
-constexpr double kFullTurn = 360;
 constexpr double kQuarterTurn = 90;
-constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 // An outline's last point this close to its first closes it.
 constexpr double kClosingTolerance = 1e-9;
 // A moire of a million hair-thin rings is cut off here.

@@ -7,6 +7,7 @@
 
 #include "exact/apertures/aperture_macro.h"
 #include "exact/apertures/macro_primitives.h"
+#include "exact/shapes/angles.h"
 #include "exact/shapes/transform.h"
 
 namespace plotvex::exact {
@@ -14,8 +15,6 @@ namespace plotvex::exact {
 namespace {
 
 using Values = std::span<const double>;
-
-constexpr double kFullTurn = 360;
 
 // The hole that follows the sizes: "C,1X0.4" is round, "C,1X0.4X0.2" the
 // old rectangular one. None when no hole is written, or one of size 0.

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "exact/shapes/angles.h"
 #include "exact/shapes/outlines.h"
 #include "exact/shapes/polygon_ops.h"
 
@@ -13,7 +14,6 @@ namespace plotvex::exact::script {
 
 namespace {
 
-constexpr double kDegrees = 180 / std::numbers::pi;
 // The largest turn of one straight step of a curved edge cut into steps.
 constexpr double kFlatteningStep = 5;
 // A damaged file's region of a million random points meets itself almost
@@ -32,7 +32,7 @@ double outlineArea(const std::vector<Vertex>& loop) {
     const Point b = toScriptPoint(next.at);
     twice += a.x * b.y - b.x * a.y;
     if (next.curve != 0) {
-      const double theta = std::abs(next.curve) / kDegrees;
+      const double theta = std::abs(next.curve) * kRadiansPerDegree;
       const double chord = std::hypot(b.x - a.x, b.y - a.y);
       const double radius = chord / 2 / std::sin(theta / 2);
       const double segment = radius * radius / 2 * (theta - std::sin(theta));
@@ -57,7 +57,7 @@ GridRing flattened(const std::vector<Vertex>& loop, bool& curved) {
       const int steps =
           std::max(1, static_cast<int>(std::ceil(std::abs(v.curve) / kFlatteningStep)));
       for (int k = 1; k < steps; ++k) {
-        const double t = v.curve * k / steps / kDegrees;
+        const double t = v.curve * k / steps * kRadiansPerDegree;
         const double ct = std::cos(t), st = std::sin(t);
         ring.push_back({toFixed(c.x + (a.x - c.x) * ct - (a.y - c.y) * st),
                         toFixed(c.y + (a.x - c.x) * st + (a.y - c.y) * ct)});

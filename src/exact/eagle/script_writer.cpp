@@ -7,6 +7,7 @@
 
 #include "exact/eagle/contour_split.h"
 #include "exact/eagle/script_commands.h"
+#include "exact/shapes/angles.h"
 #include "exact/shapes/outlines.h"
 
 namespace plotvex::exact {
@@ -49,8 +50,6 @@ constexpr double kPolygonWidthMm = 0.01;
 constexpr double kPolygonWidthMil = 0.39;
 // The chord of a rectangle pen's step along an arc stays this close to it.
 constexpr double kArcStepErrorMm = 0.001;
-constexpr double kFullTurn = 360;
-constexpr double kHalfTurn = 180;
 // EAGLE takes rectangle rotations in tenths of a degree.
 constexpr double kRotationSteps = 10;
 // Rotations summed from several transforms miss 90 by rounding only.

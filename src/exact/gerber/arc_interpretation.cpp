@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 
+#include "exact/shapes/angles.h"
 #include "exact/shapes/outlines.h"
 
 namespace plotvex::exact {
@@ -25,7 +26,7 @@ constexpr double fitSlack = 1e-3;
 constexpr double fitShare = 0.01;
 
 double degreesOf(Point from, Point centre) {
-  return std::atan2(from.y - centre.y, from.x - centre.x) * 180.0 / std::numbers::pi;
+  return std::atan2(from.y - centre.y, from.x - centre.x) * kDegreesPerRadian;
 }
 
 double distance(Point a, Point b) {

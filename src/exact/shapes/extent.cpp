@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "exact/shapes/angles.h"
+
 namespace plotvex::exact {
 
 namespace {
@@ -25,7 +27,7 @@ void include(Extent& e, Point p, double reachX, double reachY) {
 
 // The half sizes of a rectangle turned by degrees about its centre.
 Point halfReach(double width, double height, double degrees) {
-  const double turn = degrees * std::numbers::pi / 180;
+  const double turn = degrees * kRadiansPerDegree;
   const double c = std::abs(std::cos(turn)), s = std::abs(std::sin(turn));
   return {(width * c + height * s) / 2, (width * s + height * c) / 2};
 }
@@ -39,7 +41,7 @@ void includePath(Extent& e, const Path& path, Point reach) {
           std::max(1, static_cast<int>(std::ceil(std::abs(s.sweepDegrees) / kArcStepDegrees)));
       const double dx = last.x - s.centre.x, dy = last.y - s.centre.y;
       for (int k = 1; k < steps; ++k) {
-        const double t = s.sweepDegrees * k / steps * std::numbers::pi / 180;
+        const double t = s.sweepDegrees * k / steps * kRadiansPerDegree;
         const Point p{s.centre.x + dx * std::cos(t) - dy * std::sin(t),
                       s.centre.y + dx * std::sin(t) + dy * std::cos(t)};
         include(e, p, reach.x, reach.y);

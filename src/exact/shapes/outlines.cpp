@@ -5,11 +5,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "exact/shapes/angles.h"
+
 namespace plotvex::exact::script {
 
 namespace {
 
-constexpr double kDegrees = 180 / std::numbers::pi;
 constexpr double kLargestPiece = 90;
 // At most a degree a step on a full turn: on a 100 mm radius its chord
 // lies 0.004 mm inside the arc, a sixth of a pixel at 1000 dpi.
@@ -39,7 +40,7 @@ double length(Point a) {
 }
 
 Point onCircle(Point centre, double radius, double degrees) {
-  const double a = degrees / kDegrees;
+  const double a = degrees / kDegreesPerRadian;
   return {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
 }
 
@@ -56,7 +57,7 @@ double signedArea(const Outline& outline) {
 }
 
 Point turned(Point p, Point centre, double degrees) {
-  const double a = degrees / kDegrees;
+  const double a = degrees / kDegreesPerRadian;
   // Most pads lie unturned: the cosine of 0 is 1 and its sine the 0 itself.
   const double c = a == 0 ? 1 : std::cos(a), s = a == 0 ? a : std::sin(a);
   const Point d = minus(p, centre);
@@ -106,21 +107,18 @@ Outline sweptRectangle(Point from, Point to, const Pen& pen) {
 Point arcCentre(Point a, Point b, double curve) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double chord = std::hypot(dx, dy);
-  const double offset = chord / 2 / std::tan(curve / 2 / kDegrees);
+  const double offset = chord / 2 / std::tan(curve / 2 / kDegreesPerRadian);
   return {(a.x + b.x) / 2 - dy / chord * offset, (a.y + b.y) / 2 + dx / chord * offset};
 }
 
 double startAngleDegrees(Point from, const Segment& arc) {
-  return std::atan2(from.y - arc.centre.y, from.x - arc.centre.x) * kDegrees;
+  return std::atan2(from.y - arc.centre.y, from.x - arc.centre.x) * kDegreesPerRadian;
 }
 
 std::vector<Outline> sweptRectangleAlongArc(Point from, const Segment& arc, const Pen& pen,
                                             double maxError) {
   const double radius = length(minus(from, arc.centre));
-  double stepDegrees = kLargestPiece;
-  if (radius > maxError) {
-    stepDegrees = std::min(stepDegrees, 2 * std::acos(1 - maxError / radius) * kDegrees);
-  }
+  const double stepDegrees = chordStepDegrees(radius, maxError, kLargestPiece);
   const int steps = std::clamp(
       static_cast<int>(std::ceil(std::abs(arc.sweepDegrees) / stepDegrees)), 1, kMostSteps);
   std::vector<Outline> pieces;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "exact/shapes/angles.h"
 #include "exact/shapes/outlines.h"
 
 namespace plotvex::exact {
@@ -22,9 +23,6 @@ using script::sweptRectangle;
 using script::sweptRectangleAlongArc;
 using script::turned;
 
-constexpr double kFullTurn = 360;
-constexpr double kHalfTurn = 180;
-constexpr double kDegrees = kHalfTurn / std::numbers::pi;
 // A circle has at least this many corners, however small.
 constexpr int kFewestCircleSteps = 8;
 // A stroke that turns by less than this at a point needs no round corner
@@ -35,8 +33,7 @@ constexpr int kMostArcSteps = 4096;
 
 // The largest turn of one straight step along a circle of this radius.
 double stepDegrees(double radius, const RingGrid& grid) {
-  if (radius <= grid.chordErrorMm) return kHalfTurn / 2;
-  return std::min(kHalfTurn / 2, 2 * std::acos(1 - grid.chordErrorMm / radius) * kDegrees);
+  return chordStepDegrees(radius, grid.chordErrorMm, kQuarterTurn);
 }
 
 int stepsFor(double sweepDegrees, double radius, const RingGrid& grid) {
@@ -95,7 +92,7 @@ class RingBuilder {
   void joint(Point at, Point in, Point out, double r) {
     const double turn = in.x * out.y - in.y * out.x;
     const double dot = in.x * out.x + in.y * out.y;
-    const double degrees = std::atan2(turn, dot) * kDegrees;
+    const double degrees = std::atan2(turn, dot) * kDegreesPerRadian;
     if (std::abs(degrees) < kStraightOn) return;
     // The outer side is on the right of a left turn, and the other way round.
     const double side = degrees > 0 ? -1 : 1;

@@ -8,15 +8,13 @@
 #include <utility>
 #include <variant>
 
+#include "exact/shapes/angles.h"
 #include "exact/shapes/outlines.h"
 
 namespace plotvex::exact {
 
 namespace {
 
-constexpr double kFullTurn = 360;
-constexpr double kQuarterTurn = 90;
-constexpr double kHalfTurn = 180;
 // A step turns at most a quarter, so that a tiny circle keeps four sides,
 // and at least a degree, so that a huge one has no more than 360.
 constexpr double kLargestStep = kQuarterTurn;
@@ -46,11 +44,8 @@ struct Stretcher {
   // chord's middle from the curve at most by its larger factor.
   int stepsFor(double radius, double sweepDegrees) const {
     const double reach = radius * std::max(s.x, s.y);
-    double step = kLargestStep;
-    if (reach > maxError) {
-      step = 2 * std::acos(1 - maxError / reach) * kHalfTurn / std::numbers::pi;
-    }
-    step = std::clamp(step, kSmallestStep, kLargestStep);
+    const double step =
+        std::clamp(chordStepDegrees(reach, maxError, kLargestStep), kSmallestStep, kLargestStep);
     const double steps = std::ceil(std::abs(sweepDegrees) / step);
     // A sweep that is not a number (a shape beyond the doubles) takes one step.
     if (!(steps >= 1)) return 1;

@@ -4,13 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "exact/shapes/angles.h"
+
 namespace plotvex::exact {
 
 namespace {
 
-constexpr double kFullTurn = 360;
-constexpr double kQuarterTurn = 90;
-constexpr double kHalfTurn = 180;
 
 // One mirror turns counter-clockwise into clockwise; two are a half turn and keep it.
 bool reversesTurning(const Transform& t) {
