@@ -19,7 +19,7 @@ hash differs.
 A second table sets exact mode (`plotvex --exact IN 1 16`) beside the default
 mode on the same files, runs of the two taking turns: the median time of each,
 exact mode's input MB/s and peak memory, and the ratio exact / default; the
-1 GB file is run in exact mode too.
+1 GB file is run in exact mode too, its object limit lifted (--max-objects 0).
 
     bench/run.py [--plotvex build/plotvex] [--baseline OLD] [--work /tmp/plotvex-bench]
                  [--runs 5] [--quick]
@@ -215,7 +215,10 @@ def main():
     exact_beside_default(programs[0].path, sizes, work, args)
     if not args.quick:
         path = generate(work, 1000, 'in')
-        wall, rss, _ = run_plotvex(programs[0].path, path, programs[0].folder, ['--exact'])
+        # Some 60 million objects, each segment counted: six times exact
+        # mode's default limit, which is lifted for it.
+        wall, rss, _ = run_plotvex(programs[0].path, path, programs[0].folder,
+                                   ['--exact', '--max-objects', '0'])
         print('1 GB inch file in exact mode: %.2f s, %.0f MB/s, peak %.2f MiB' % (
             wall, os.path.getsize(path) / 1e6 / wall, rss / 1024))
     for program in programs:

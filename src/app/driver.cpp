@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/error_handler.h"
+#include "app/exact_options.h"
 #include "app/help_pages.h"
 #include "app/output_names.h"
 #include "app/typed_entries.h"
@@ -28,13 +29,19 @@ namespace plotvex {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: plotvex [--exact] [FILE [WIRE-LAYER [PAD-LAYER]] [T-#] [S-digit]]\n"
+    "Usage: plotvex [--exact [--max-objects N]]\n"
+    "               [FILE [WIRE-LAYER [PAD-LAYER]] [T-#] [S-digit]]\n"
     "Converts an extended Gerber (RS-274X) file into an EAGLE script.\n"
     "\n"
     "  --exact, -x exact mode: reads every Gerber file of today (attributes,\n"
     "              regions, macros with arithmetic, step and repeat, ...) and\n"
     "              draws its true shapes (filled regions as POLYGON, obrounds,\n"
     "              rectangle strokes); may stand anywhere on the command line\n"
+    "  --max-objects N, --max-objects=N\n"
+    "              exact mode stops (status 1) where the file asks for more\n"
+    "              than N objects, a draw or an outline counted once per\n"
+    "              segment (default 10000000; 0: no limit); anywhere on the\n"
+    "              command line; without --exact it does nothing\n"
     "  FILE        the Gerber file; asked for when missing\n"
     "  WIRE-LAYER  EAGLE layer of draw apertures (0 or missing: 101)\n"
     "  PAD-LAYER   EAGLE layer of flash apertures (0 or missing: 102)\n"
@@ -299,24 +306,18 @@ int runConversion(ConverterState& state) {
   }
 }
 
-// "--exact" or "-x" anywhere: taken out before the rest is read, so that the
-// prompts, the single-name mode and the switches work as without it.
-bool takeExactOption(std::vector<std::string>& arguments) {
-  bool found = false;
-  std::erase_if(arguments, [&found](const std::string& a) {
-    const bool exact = a == "--exact" || a == "-x" || a == "-X";
-    found = found || exact;
-    return exact;
-  });
-  return found;
-}
-
 constexpr std::string_view kExactModeNotice = " (plotvex --exact reads this file)";
 
 }  // namespace
 
 int runPlotvex(std::vector<std::string> arguments, platform::Console& console) {
-  const bool exactMode = takeExactOption(arguments);
+  const ExactOptions options = takeExactOptions(arguments);
+  if (!options.fault.empty()) {
+    console.write(options.fault);
+    console.write("\n");
+    console.flush();
+    return 1;
+  }
   if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
     console.write(kUsage);
     console.flush();
@@ -330,7 +331,8 @@ int runPlotvex(std::vector<std::string> arguments, platform::Console& console) {
     return 0;
   }
   state.console = &console;
-  state.exactMode = exactMode;
+  state.exactMode = options.exactMode;
+  state.maxObjects = options.maxObjects;
   takeArguments(state, arguments);
   int status = 1;
   try {

@@ -19,6 +19,12 @@ class Console;
 // The version line of the banner, the G04 comment lines and the .WHL file.
 inline constexpr std::string_view versionText = "Version PLOTVEX 1.6.0";
 
+// Exact mode stops when a file asks for more objects than this (a draw or an
+// outline counted once per segment) unless --max-objects says otherwise:
+// forty times the largest real file measured (245,000), and a script of a
+// few hundred megabytes where a hostile file's copies would write gigabytes.
+inline constexpr std::uint64_t kDefaultMaxObjects = 10'000'000;
+
 struct ConverterState {
   // Driver
   std::string commandLine;             // the arguments joined by blanks, leading blanks dropped
@@ -39,6 +45,8 @@ struct ConverterState {
   bool macroFilesWritten = false;  // a *.$M$ file to delete at the end
   bool exactMode = false;          // --exact: the second road, true shapes
   bool dirCommandTyped = false;    // the entry at the prompt was a DIR command
+  // --max-objects: where exact mode stops, 0 for nowhere.
+  std::uint64_t maxObjects = kDefaultMaxObjects;
 
   // Reader
   std::string block;

@@ -1,7 +1,7 @@
 // libFuzzer target: a whole conversion in-process with the fuzz input as the
-// Gerber file, "BOARD.GBR 1 16" as the command line (with "--exact" in front
-// when built as fuzz_exact) and every prompt answered by the end of input, in
-// a scratch folder emptied after every run.
+// Gerber file, "BOARD.GBR 1 16" as the command line (with "--exact" and a low
+// object limit in front when built as fuzz_exact) and every prompt answered
+// by the end of input, in a scratch folder emptied after every run.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 #ifdef PLOTVEX_FUZZ_EXACT
-const std::vector<std::string> kCommandLine{"--exact", "BOARD.GBR", "1", "16"};
+// A low object limit keeps every run short and reaches the stop at the limit.
+const std::vector<std::string> kCommandLine{"--exact", "--max-objects", "100000", "BOARD.GBR", "1",
+                                            "16"};
 #else
 const std::vector<std::string> kCommandLine{"BOARD.GBR", "1", "16"};
 #endif

@@ -93,15 +93,17 @@ def screen_reader_gone(plotvex, folder, complete):
         check(f.read() == complete, "screen reader gone: the script is whole")
 
 
-# One flash copied 10000 by 10000 times: exact mode writes it for minutes
-# without reading a byte of input, so only the copying can see the interrupt.
+# One flash copied 10000 by 10000 times: exact mode, its object limit lifted,
+# writes it for minutes without reading a byte of input, so only the copying
+# can see the interrupt.
 STEP_REPEAT_GERBER = b"%FSLAX24Y35*%%MOIN*%%ADD10C,0.01*%%SRX10000Y10000I0.1J0.1*%D10*X0Y0D03*%SR*%M02*"
 
 
 def interrupt_exact_step_repeat(plotvex, folder):
     with open(os.path.join(folder, "SR.GBR"), "wb") as f:
         f.write(STEP_REPEAT_GERBER)
-    process = subprocess.Popen([plotvex, "--exact", "SR.GBR", "1", "16"], cwd=folder,
+    process = subprocess.Popen([plotvex, "--exact", "--max-objects", "0", "SR.GBR", "1", "16"],
+                               cwd=folder,
                                stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
     script = os.path.join(folder, "SR.SCR")
     deadline = time.time() + 30

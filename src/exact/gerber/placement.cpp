@@ -100,6 +100,13 @@ void sendStretchedStroke(ReaderState& state, const Object& object, const Stroke&
   sendPlaced(state, piece);
 }
 
+// The open block takes no more: copying into it only drops. A block of
+// millions flashed a hundred times into another would copy every dropped
+// object (a kilobyte of file, seconds of work per flash).
+bool droppingCopies(const ReaderState& state) {
+  return !state.openBlocks.empty() && state.openBlocks.back().full;
+}
+
 }  // namespace
 
 void emitObject(ReaderState& state, Object&& object) {
@@ -155,6 +162,7 @@ bool closeStepRepeat(ReaderState& state) {
       stopIfInterrupted();
       const Transform move = moveBy({column * block.step.x, row * block.step.y});
       for (const Object& object : block.objects) {
+        if (droppingCopies(state)) return true;
         Object copy = object;
         if (row != 0 || column != 0) copy.shape = transformed(object.shape, move);
         emitObject(state, std::move(copy));
@@ -196,6 +204,7 @@ void flashBlock(ReaderState& state, const Aperture& aperture, Point at, std::uin
   Transform place = state.apertureTransform;
   place.offset = at;
   for (const Object& object : *aperture.block) {
+    if (droppingCopies(state)) return;
     Object copy{transformed(object.shape, place), object.polarity, Target::padLayer, line};
     if (state.polarity == Polarity::clear) copy.polarity = turnedOver(copy.polarity);
     emitObject(state, std::move(copy));

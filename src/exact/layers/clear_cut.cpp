@@ -164,11 +164,18 @@ ClearCutter::ClearCutter(std::function<void(const Object&)> send, std::size_t ke
 
 ClearCutter::~ClearCutter() = default;
 
+// The kept objects' own bytes and the room their list holds, the room it
+// will hold once it grows included.
 bool ClearCutter::take(const Object& object) {
-  const std::size_t size = keptSize(object);
-  if (keptBytesLimit_ != 0 && keptBytes_ + size > keptBytesLimit_) return false;
-  keptBytes_ += size;
+  const std::size_t heap = keptSize(object) - sizeof(Object);
+  const std::size_t room =
+      objects_.size() < objects_.capacity() ? objects_.capacity() : 2 * objects_.size() + 1;
+  if (keptBytesLimit_ != 0 && room * sizeof(Object) + heapBytes_ + heap > keptBytesLimit_) {
+    return false;
+  }
+  heapBytes_ += heap;
   objects_.push_back(object);
+  keptBytes_ = objects_.capacity() * sizeof(Object) + heapBytes_;
   return true;
 }
 

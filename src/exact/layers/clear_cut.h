@@ -47,6 +47,7 @@ class ClearCutter {
   std::function<void(const Object&)> send_;
   std::size_t keptBytesLimit_;
   std::size_t keptBytes_ = 0;
+  std::size_t heapBytes_ = 0;
   bool negative_ = false;
   std::vector<Object> objects_;
   ClearCutCounts counts_;

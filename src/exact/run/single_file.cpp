@@ -7,12 +7,14 @@
 
 #include "core/channels.h"
 #include "core/converter_state.h"
+#include "core/failures.h"
 #include "core/screen.h"
 #include "exact/eagle/script_writer.h"
 #include "exact/gerber/clear_survey.h"
 #include "exact/gerber/gerber_reader.h"
 #include "exact/layers/clear_cut.h"
 #include "exact/shapes/extent.h"
+#include "exact/shapes/limit_reached.h"
 #include "exact/shapes/transform.h"
 
 namespace plotvex {
@@ -27,7 +29,8 @@ constexpr std::size_t kFlushSize = 1 << 16;
 constexpr std::uint64_t kWarningsShown = 200;
 // The shapes kept to cut clear ones out of them may take this much memory:
 // many times what the largest real file needs.
-constexpr std::size_t kKeptShapesLimit = std::size_t{1} << 30;
+constexpr int kMebibyteShift = 20;
+constexpr std::size_t kKeptShapesLimit = std::size_t{512} << kMebibyteShift;
 // Curves of the shapes cut are followed to a micrometre.
 constexpr double kCutChordErrorMm = 0.005;
 
@@ -54,6 +57,9 @@ struct ExactRun {
   // Set when the file may draw clear: its objects are kept until its end.
   std::unique_ptr<exact::ClearCutter> cutter = nullptr;
   bool negative = false;
+  // --max-objects, 0 for none, and the objects of this reading as it counts them.
+  std::uint64_t maxObjects = 0;
+  std::uint64_t objectsCounted = 0;
 };
 
 void flushScript(ExactRun& run) {
@@ -145,14 +151,43 @@ void writeObject(ExactRun& run, const exact::Object& object) {
 }
 
 void deliver(ExactRun& run, const exact::Object& object) {
-  if (run.cutter) {
-    run.cutter->take(object);
-    return;
+  if (!run.cutter) return writeObject(run, object);
+  if (run.cutter->take(object)) return;
+  throw exact::LimitReached{"the memory limit of exact mode",
+                            "the shapes kept to cut the file's clear ones out of what lies under "
+                            "them would take more than " +
+                                std::to_string(kKeptShapesLimit >> kMebibyteShift) + " MiB",
+                            object.line};
+}
+
+std::uint64_t segmentsOf(const exact::Shape& shape) {
+  if (const auto* stroke = std::get_if<exact::Stroke>(&shape)) return stroke->path.segments.size();
+  std::uint64_t segments = 0;
+  if (const auto* area = std::get_if<exact::Area>(&shape)) {
+    for (const exact::Path& contour : area->contours) segments += contour.segments.size();
   }
-  writeObject(run, object);
+  return segments;
+}
+
+// The limit counts what the script will hold: a flash as one object, a draw
+// or an outline as one for each segment, since one region of 1000 points
+// copied by "%SRX10000Y1000*%" would write hundreds of gigabytes in ten
+// million objects.
+void countObject(ExactRun& run, const exact::Object& object) {
+  run.objectsCounted += std::max<std::uint64_t>(1, segmentsOf(object.shape));
+  if (run.maxObjects == 0 || run.objectsCounted <= run.maxObjects) return;
+  throw exact::LimitReached{
+      "the object limit of exact mode",
+      "the file asks for more than " + std::to_string(run.maxObjects) +
+          " objects, counting each segment of a draw or outline (--max-objects N raises the "
+          "limit, 0 lifts it)",
+      object.line};
 }
 
 void takeObject(ExactRun& run, const exact::Object& object) {
+  // Counted in every reading, the measuring one too: a file that asks for
+  // 10^12 objects ends at the limit, whichever reading meets it.
+  countObject(run, object);
   if (run.pass == Pass::measuring) return exact::extend(run.extent, object.shape);
   // The reader states the unit before the first object; should it not,
   // the file is read in inch as the format says.
@@ -193,6 +228,7 @@ bool readGerber(ExactRun& run) {
     };
   }
   exact::GerberReader reader(std::move(sink));
+  run.objectsCounted = 0;
   while (!reader.ended()) {
     const std::string_view piece = readChannelPiece(state, kGerberChannel);
     if (piece.empty()) break;
@@ -207,8 +243,6 @@ bool readGerber(ExactRun& run) {
   if (run.pass != Pass::measuring) run.readerApproximations += reader.counts().approximations;
   return endedByM02;
 }
-
-}  // namespace
 
 // A look over the whole file for the words that draw clear; the channel is
 // opened again at its start.
@@ -239,12 +273,10 @@ void cutAndWrite(ExactRun& run) {
   }
 }
 
-void runExactConversion(ConverterState& state, UnitSetup unitSetup) {
-  ExactRun run{state, exact::ScriptWriter(state.wireLayer, state.padLayer), unitSetup};
-  if (mayDrawClear(state)) {
-    run.cutter = std::make_unique<exact::ClearCutter>(
-        [&run](const exact::Object& object) { writeObject(run, object); }, kKeptShapesLimit);
-  }
+// Reads the whole file, twice when a justification asks for it; true when
+// M02 ended it.
+bool readWholeGerber(ExactRun& run) {
+  ConverterState& state = run.state;
   bool endedByM02 = readGerber(run);
   if (run.pass == Pass::measuring) {
     run.shift.offset = exact::justifiedShift(run.extent, run.justification);
@@ -252,6 +284,38 @@ void runExactConversion(ConverterState& state, UnitSetup unitSetup) {
     closeChannel(state, kGerberChannel);
     openForReading(state, kGerberChannel, state.gerberFileName);
     endedByM02 = readGerber(run);
+  }
+  return endedByM02;
+}
+
+// The reading stopped at a limit: the whole commands written so far stay,
+// a comment line ends the script saying where and why, and the run stops
+// like the default mode's stops, without closing lines or aperture table.
+// What the clear cut keeps is not cut: that is the work a limit ends.
+[[noreturn]] void stopAtLimit(ExactRun& run, const exact::LimitReached& limit) {
+  ConverterState& state = run.state;
+  const std::string where = "at line " + std::to_string(limit.line) + ": " + limit.message;
+  run.writer.comment("STOP in " + limit.place + " " + where);
+  flushScript(run);
+  showSummary(run, false);
+  showLine(state, "Exact mode stops " + where);
+  stopProgram(limit.place);
+}
+
+}  // namespace
+
+void runExactConversion(ConverterState& state, UnitSetup unitSetup) {
+  ExactRun run{state, exact::ScriptWriter(state.wireLayer, state.padLayer), unitSetup};
+  run.maxObjects = state.maxObjects;
+  if (mayDrawClear(state)) {
+    run.cutter = std::make_unique<exact::ClearCutter>(
+        [&run](const exact::Object& object) { writeObject(run, object); }, kKeptShapesLimit);
+  }
+  bool endedByM02 = false;
+  try {
+    endedByM02 = readWholeGerber(run);
+  } catch (const exact::LimitReached& limit) {
+    stopAtLimit(run, limit);
   }
   cutAndWrite(run);
   run.writer.finish();

@@ -83,10 +83,14 @@ TEST(ClearCut, ANegativeImageStandsOnADarkBoxRoundWhatItDraws) {
 }
 
 TEST(ClearCut, KeepsNoMoreThanItsLimit) {
-  ClearCutter cutter([](const Object&) {}, 2 * keptSize(box(0, 0, 1, 1)));
-  EXPECT_TRUE(cutter.take(box(0, 0, 1, 1)));
-  EXPECT_TRUE(cutter.take(box(0, 0, 1, 1)));
-  EXPECT_FALSE(cutter.take(box(0, 0, 1, 1)));
+  // The room the list of kept objects grows to counts too.
+  const std::size_t limit = 40 * keptSize(box(0, 0, 1, 1));
+  ClearCutter cutter([](const Object&) {}, limit);
+  std::size_t kept = 0;
+  while (kept < 100 && cutter.take(box(0, 0, 1, 1))) ++kept;
+  EXPECT_GT(kept, 10u);
+  EXPECT_LT(kept, 40u);
+  EXPECT_LE(cutter.keptBytes(), limit);
 }
 
 }  // namespace
