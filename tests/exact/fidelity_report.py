@@ -201,7 +201,7 @@ def update_table(path, mode, rows, all_fixtures, dpi):
         "systems). Each file is converted with `plotvex FILE 1 16` (exact mode:",
         "`plotvex --exact FILE 1 16`) in a folder of its own, and the script's picture",
         "is compared with gerbv's picture of the Gerber file by",
-        f"`../shared/tools/fidelity/compare.py` at {dpi} dpi (large boards at the",
+        f"`tests/picture/compare.py` at {dpi} dpi (large boards at the",
         f"lower dpi that keeps the picture within {fidelity_window.PIXEL_BUDGET / 1e6:g} Mpixel; each file's dpi",
         "is in the run's TSV and in `tests/exact/fidelity.tsv`):",
         "the IoU is the share of the pixels lit in either picture that are lit in both.",
