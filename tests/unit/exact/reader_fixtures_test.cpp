@@ -70,7 +70,7 @@ TEST(ReaderFixtures, ReadsEveryRealFileToTheEnd) {
   const fs::path realTable = root / "real" / "expected.tsv";
   const fs::path modernTable = root / "modern" / "MANIFEST.tsv";
   if (!fs::is_regular_file(realTable) || !fs::is_regular_file(modernTable)) {
-    GTEST_SKIP() << "no corpus at " << root << " (real/expected.tsv and modern/MANIFEST.tsv)";
+    GTEST_SKIP() << "no folder " << root.string() << " holding real/ and modern/";
   }
   std::size_t files = 0;
   for (const auto& [folder, table] :
