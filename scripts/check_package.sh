@@ -62,11 +62,16 @@ built=$(realpath "$build/plotvex")
 mask_dates() {
   sed -E 's/[0-9]{1,4}[./-][0-9]{1,2}[./-][0-9]{2,4}/DATE/g; s/[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?/TIME/g' "$1"
 }
-for mode in default exact; do
-  options=()
+# Both programs convert the sample in a folder of their own. The script
+# holds the day's date: a pair that runs across midnight differs, so a pair
+# that differs runs once more before it counts.
+convert_pair() {
+  local mode=$1 program folder status
+  local options=()
   [ "$mode" = exact ] && options=(--exact)
   for program in packaged built; do
     folder="$scratch/$mode-$program"
+    rm -rf "$folder"
     mkdir -p "$folder"
     cp examples/BOARD.GBR "$folder/"
     status=0
@@ -78,7 +83,14 @@ for mode in default exact; do
   for file in BOARD.SCR PLVNOTES.SCR BOARD.WHL; do
     [ -f "$scratch/$mode-built/$file" ] || fail "no $file in $mode mode"
   done
-  diff -r "$scratch/$mode-built" "$scratch/$mode-packaged" || fail "the packaged program converts the sample differently in $mode mode"
+}
+for mode in default exact; do
+  convert_pair "$mode"
+  if ! diff -r "$scratch/$mode-built" "$scratch/$mode-packaged" >/dev/null; then
+    convert_pair "$mode"
+    diff -r "$scratch/$mode-built" "$scratch/$mode-packaged" ||
+      fail "the packaged program converts the sample differently in $mode mode"
+  fi
   echo "$mode mode: the packaged program writes the same $(ls "$scratch/$mode-built" | tr '\n' ' ')"
 done
 echo "check_package: $deb is sound"
