@@ -2,8 +2,10 @@
 # Installs the Debian packages the build and tests need, when they are missing.
 set -euo pipefail
 need=()
-# gerbv and the Python modules are the fidelity harness's (tests/exact/).
-for pkg in cmake g++ make libgtest-dev groff-base python3 gerbv python3-numpy python3-pil python3-cairo; do
+# gerbv and the Python modules are the picture judge's (tests/picture/); dpkg-dev
+# and file make the Debian package (dpkg-shlibdeps works out its dependencies).
+for pkg in cmake g++ make libgtest-dev groff-base python3 gerbv python3-numpy python3-pil python3-cairo \
+  dpkg-dev file; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then

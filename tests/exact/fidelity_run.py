@@ -41,8 +41,9 @@ COLUMNS = fidelity_report.RUN_COLUMNS
 
 
 def compare_py_default():
+    """The picture judge of the tests: tests/picture/compare.py."""
     here = os.path.dirname(os.path.abspath(__file__))
-    return os.path.normpath(os.path.join(here, "..", "..", "..", "shared", "tools", "fidelity", "compare.py"))
+    return os.path.normpath(os.path.join(here, "..", "picture", "compare.py"))
 
 
 def folder_name(index, name):
@@ -200,7 +201,8 @@ def parse_args(argv):
     p.add_argument("--plotvex", required=True, help="the plotvex binary")
     p.add_argument("--mode", choices=sorted(MODES), default="exact")
     p.add_argument("--fixtures", default=fixtures.default_root(), help="folder holding real/ and modern/")
-    p.add_argument("--compare", default=compare_py_default(), help="the fidelity tool's compare.py")
+    p.add_argument("--compare", default=compare_py_default(),
+                   help="the picture judge's compare.py (default tests/picture/compare.py)")
     p.add_argument("--dpi", type=int, default=DEFAULT_DPI, help=f"compare.py resolution (default {DEFAULT_DPI})")
     p.add_argument("--jobs", type=int, default=min(MAX_WORKERS, os.cpu_count() or 1))
     p.add_argument("--timeout", type=int, default=CONVERT_TIMEOUT_S, help="seconds one conversion may take")

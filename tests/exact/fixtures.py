@@ -36,7 +36,11 @@ class Fixture:
 
 
 def default_root():
-    """The shared fixtures folder: ../shared/fixtures beside the repository."""
+    """The corpus of real Gerber files, which stays outside the repository: the
+    folder the environment variable PLOTVEX_CORPUS names, else ../shared/fixtures
+    beside the repository."""
+    if os.environ.get("PLOTVEX_CORPUS"):
+        return os.environ["PLOTVEX_CORPUS"]
     here = os.path.dirname(os.path.abspath(__file__))
     return os.path.normpath(os.path.join(here, "..", "..", "..", "shared", "fixtures"))
 

@@ -15,7 +15,7 @@ keep, one setting a line:
                     scan of the Gerber file would guess it wrong
 
 The Gerber file is the one file of in/; the script is the .SCR file of
-expected/ that is not PLVNOTES.SCR. Without gerbv or the fidelity tools
+expected/ that is not PLVNOTES.SCR. Without gerbv or the picture judge
 the test says "skipped: ..." and passes as skipped.
 """
 import json
@@ -55,7 +55,7 @@ def main():
     case = pathlib.Path(sys.argv[1])
     compare = pathlib.Path(sys.argv[2])
     if not compare.is_file():
-        print(f"skipped: no fidelity tool at {compare}")
+        print(f"skipped: no picture judge at {compare}")
         return 0
     if shutil.which("gerbv") is None:
         print("skipped: gerbv is not installed")

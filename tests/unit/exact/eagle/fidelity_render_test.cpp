@@ -1,4 +1,4 @@
-// The writer's scripts read by the fidelity renderer and compared with gerbv's pictures.
+// The writer's scripts read by the picture judge and compared with gerbv's pictures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,8 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace exact;
 
-const fs::path kTools = PLOTVEX_FIDELITY_TOOLS;
-constexpr const char* kPython = "/usr/bin/python3";
+// The picture judge of tests/picture/ and the Python its modules install into.
+const fs::path kTools = PLOTVEX_PICTURE_TOOLS;
+constexpr const char* kPython = PLOTVEX_PICTURE_PYTHON;
 
 // The shapes of kGerber as the reader places them, in millimetres.
 std::vector<Object> handMadeObjects() {
@@ -93,7 +94,7 @@ class FidelityRender : public ScratchStateTest {
   void SetUp() override {
     ScratchStateTest::SetUp();
     if (!fs::exists(kPython) || !fs::exists(kTools / "scr_render.py")) {
-      GTEST_SKIP() << "the fidelity renderer or Debian's python3 is missing";
+      GTEST_SKIP() << "the picture judge or Debian's python3 is missing";
     }
   }
 

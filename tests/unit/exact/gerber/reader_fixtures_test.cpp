@@ -1,4 +1,4 @@
-// The reader over every real Gerber file beside the repository: none fails, valid ones warn of
+// The reader over every Gerber file of the real-file corpus: none fails, valid ones warn of
 // nothing.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exact/gerber/gerber_reader.h"
@@ -16,11 +17,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The fixtures stand beside the repository: /work/shared/fixtures for the
-// worktree /work/<tree>. PLOTVEX_FIXTURE_ROOT names another place.
-fs::path fixtureRoot() {
-  if (const char* root = std::getenv("PLOTVEX_FIXTURE_ROOT")) return root;
-  return fs::path(__FILE__).parent_path() / ".." / ".." / ".." / ".." / "shared" / "fixtures";
+// The real-file corpus stays outside the repository: the folder CMake was
+// given as PLOTVEX_CORPUS, or the one the environment variable of that name
+// names when the test runs.
+fs::path corpusRoot() {
+  if (const char* root = std::getenv("PLOTVEX_CORPUS")) return root;
+  return PLOTVEX_CORPUS;
+}
+
+// The Gerber files of one corpus folder, as its table lists them: the first
+// column of every line after the heading. The folders hold other files too
+// (drill and job files, listed in tables of their own).
+std::vector<std::string> listedFiles(const fs::path& table) {
+  std::ifstream in(table);
+  std::vector<std::string> paths;
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    const std::string path = line.substr(0, line.find('\t'));
+    if (!path.empty()) paths.push_back(path);
+  }
+  return paths;
 }
 
 // The files that are not quite valid Gerber, each with the warnings it
@@ -48,21 +65,19 @@ const std::map<std::string, std::pair<std::uint64_t, const char*>> notQuiteValid
      {1, "regions left open"}},
 };
 
-bool isGerberFile(const fs::path& path) {
-  const std::string name = path.filename().string();
-  return name != "README.md" && name != "expected.tsv" && name != "MANIFEST.tsv";
-}
-
 TEST(ReaderFixtures, ReadsEveryRealFileToTheEnd) {
-  const fs::path root = fixtureRoot();
-  if (!fs::is_directory(root / "real") || !fs::is_directory(root / "modern")) {
-    GTEST_SKIP() << "no fixtures at " << root;
+  const fs::path root = corpusRoot();
+  const fs::path realTable = root / "real" / "expected.tsv";
+  const fs::path modernTable = root / "modern" / "MANIFEST.tsv";
+  if (!fs::is_regular_file(realTable) || !fs::is_regular_file(modernTable)) {
+    GTEST_SKIP() << "no folder " << root.string() << " holding real/ and modern/";
   }
   std::size_t files = 0;
-  for (const char* folder : {"real", "modern"}) {
-    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
-      if (!entry.is_regular_file() || !isGerberFile(entry.path())) continue;
-      const std::string name = fs::relative(entry.path(), root).generic_string();
+  for (const auto& [folder, table] :
+       {std::pair{"real", realTable}, std::pair{"modern", modernTable}}) {
+    for (const std::string& listed : listedFiles(table)) {
+      const fs::path path = root / folder / listed;
+      const std::string name = std::string(folder) + "/" + listed;
       SCOPED_TRACE(name);
       ++files;
       std::string warnings;
@@ -73,7 +88,8 @@ TEST(ReaderFixtures, ReadsEveryRealFileToTheEnd) {
         warnings += "  " + std::to_string(line) + ": " + std::string(message) + "\n";
       };
       GerberReader reader(sink);
-      std::ifstream in(entry.path(), std::ios::binary);
+      std::ifstream in(path, std::ios::binary);
+      ASSERT_TRUE(in) << "cannot open " << path;
       std::vector<char> piece(4093);
       while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
         reader.feed(std::string_view(piece.data(), static_cast<std::size_t>(in.gcount())));
