@@ -25,7 +25,7 @@ STANDS_ON = {
     # on each other, and run ties them to the driver.
     "exact/shapes": set(),
     "exact/apertures": {"exact/shapes"},
-    "exact/gerber": {"exact/apertures", "exact/shapes", "core"},
+    "exact/gerber": {"exact/apertures", "exact/shapes"},
     "exact/eagle": {"exact/shapes"},
     "exact/layers": {"exact/shapes"},
     "exact/run": {"exact/gerber", "exact/apertures", "exact/layers", "exact/eagle", "exact/shapes",

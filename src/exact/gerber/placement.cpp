@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/failures.h"
 #include "exact/shapes/stretch.h"
 #include "exact/shapes/transform.h"
 
@@ -159,7 +158,7 @@ bool closeStepRepeat(ReaderState& state) {
     for (int column = 0; column < (tooMany ? 1 : block.xCopies); ++column) {
       // "%SRX10000Y10000I1J1*%" reads no input while it copies: without this
       // an interrupt would wait for all its copies.
-      stopIfInterrupted();
+      if (state.sink.poll) state.sink.poll();
       const Transform move = moveBy({column * block.step.x, row * block.step.y});
       for (const Object& object : block.objects) {
         if (droppingCopies(state)) return true;

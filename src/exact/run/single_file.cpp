@@ -221,6 +221,7 @@ bool readGerber(ExactRun& run) {
   sink.comment = [&run](std::string_view text) { takeComment(run, text); };
   sink.aperture = [&state](const exact::ApertureInfo& info) { recordAperture(state, info); };
   sink.justify = [&run](const exact::Justification& j) { return justify(run, j); };
+  sink.poll = [] { stopIfInterrupted(); };
   // The second reading shows nothing the first one showed.
   if (run.pass != Pass::drawingJustified) {
     sink.warning = [&run](std::uint64_t line, std::string_view message) {

@@ -129,6 +129,10 @@ struct Sink {
   // %IJ: true when the sink applies it; left empty or false, the
   // justification is warned about and not applied.
   std::function<bool(const Justification&)> justify;
+  // Called between the copies of a step and repeat, which read no input for
+  // as long as they take: where the run looks for an interrupt, and may
+  // throw to end the reading.
+  std::function<void()> poll;
   // Something that is not valid Gerber, skipped: "unknown command %XY*% skipped".
   std::function<void(std::uint64_t line, std::string_view message)> warning;
 };

@@ -10,7 +10,6 @@ namespace plotvex::exact {
 
 namespace {
 
-
 // One mirror turns counter-clockwise into clockwise; two are a half turn and keep it.
 bool reversesTurning(const Transform& t) {
   return t.mirrorX != t.mirrorY;
