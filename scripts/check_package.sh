@@ -26,12 +26,13 @@ echo "$deb"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# The fields: name, version, and the libraries dpkg-shlibdeps found.
+# The fields: name, version, and the libraries dpkg-shlibdeps found (the C
+# library; the C++ library is linked into the program).
 [ "$(dpkg-deb -f "$deb" Package)" = plotvex ] || fail "the package is not named plotvex"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libc6 libstdc++6; do
+for library in libc6; do
   [[ ", $depends" == *", $library "* ]] || fail "Depends names no $library: '$depends'"
 done
 
