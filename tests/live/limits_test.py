@@ -99,7 +99,7 @@ def stops_at(plotvex, folder, gerber, options, limit, what):
     check(not tail.endswith(TRAILER), "%s: no closing lines after the stop" % what)
     check(not os.path.exists(os.path.join(folder, "BOARD.WHL")), "%s: no aperture table" % what)
     check(os.path.exists(os.path.join(folder, "PLVNOTES.SCR")), "%s: PLVNOTES.SCR is there" % what)
-    check(peak < MOST_KILOBYTES, "%s: %d KiB at the peak, at most %d" % (what, peak, MOST_KILOBYTES))
+    check(SANITIZED or peak < MOST_KILOBYTES, "%s: %d KiB at the peak, at most %d" % (what, peak, MOST_KILOBYTES))
     print("%s: %d bytes of script, %d KiB at the peak" % (what, size, peak))
 
 
@@ -113,7 +113,7 @@ def region_copies(plotvex, folder):
     polygons, size, tail = script_facts(os.path.join(folder, "BOARD.SCR"), b"\nPOLYGON ")
     check(polygons == 10000 and last_line(tail).startswith(STOP_LINE),
           "%s: %d polygons and the STOP comment" % (what, polygons))
-    check(peak < MOST_KILOBYTES, "%s: %d KiB at the peak, at most %d" % (what, peak, MOST_KILOBYTES))
+    check(SANITIZED or peak < MOST_KILOBYTES, "%s: %d KiB at the peak, at most %d" % (what, peak, MOST_KILOBYTES))
     print("%s: %d bytes of script, %d KiB at the peak" % (what, size, peak))
 
 
@@ -125,6 +125,11 @@ def lifted(plotvex, folder):
     circles, _, tail = script_facts(os.path.join(folder, "BOARD.SCR"))
     check(circles == 10000001 and tail.endswith(TRAILER),
           "%s: %d flashes and the closing lines" % (what, circles))
+
+
+# The address sanitizer keeps freed memory aside for a while: a sanitizer
+# build's peak says nothing of the program's own.
+SANITIZED = bool(os.environ.get("PLOTVEX_SANITIZED"))
 
 
 def main():
