@@ -37,6 +37,16 @@ Wide cross(GridPoint a, GridPoint b, GridPoint c) {
   return static_cast<Wide>(b.x - a.x) * (c.y - a.y) - static_cast<Wide>(b.y - a.y) * (c.x - a.x);
 }
 
+// Points on the edge from `from` to `to`, in the order the edge meets them.
+void sortAlong(std::vector<GridPoint>& points, GridPoint from, GridPoint to) {
+  const auto reach = [&](GridPoint p) {
+    return static_cast<Wide>(p.x - from.x) * (to.x - from.x) +
+           static_cast<Wide>(p.y - from.y) * (to.y - from.y);
+  };
+  std::sort(points.begin(), points.end(),
+            [&](GridPoint p, GridPoint q) { return reach(p) < reach(q); });
+}
+
 int sign(Wide v) {
   return (v > 0) - (v < 0);
 }
@@ -279,12 +289,7 @@ void applyCuts(std::vector<Edge>& edges, std::vector<Cut>& cuts, std::vector<cha
       outFresh.push_back(0);
       continue;
     }
-    const auto reach = [&e](GridPoint p) {
-      return static_cast<Wide>(p.x - e.a.x) * (e.b.x - e.a.x) +
-             static_cast<Wide>(p.y - e.a.y) * (e.b.y - e.a.y);
-    };
-    std::sort(along.begin(), along.end(),
-              [&](GridPoint p, GridPoint q) { return reach(p) < reach(q); });
+    sortAlong(along, e.a, e.b);
     GridPoint from = e.a;
     along.push_back(e.b);
     for (GridPoint to : along) {
@@ -836,9 +841,10 @@ GridArea subtracted(const GridArea& a, const GridArea& b) {
   return overlay(std::move(edges), Rule::firstOnly, kNoLimit).value_or(GridArea{});
 }
 
-AreaLess filledLess(const std::vector<GridRing>& rings, const std::vector<GridRing>& cutters) {
-  std::vector<Edge> edges;
-  for (const GridRing& ring : rings) addEdges(ring, {1, 0}, edges);
+namespace {
+
+// The area whose edges are given, less the non-zero fill of the cutters.
+AreaLess lessCutters(std::vector<Edge> edges, const std::vector<GridRing>& cutters) {
   for (const GridRing& ring : cutters) addEdges(ring, {0, 1}, edges);
   AreaLess result;
   result.kept =
@@ -846,14 +852,18 @@ AreaLess filledLess(const std::vector<GridRing>& rings, const std::vector<GridRi
   return result;
 }
 
+}  // namespace
+
+AreaLess filledLess(const std::vector<GridRing>& rings, const std::vector<GridRing>& cutters) {
+  std::vector<Edge> edges;
+  for (const GridRing& ring : rings) addEdges(ring, {1, 0}, edges);
+  return lessCutters(std::move(edges), cutters);
+}
+
 AreaLess areaLess(const GridArea& area, const std::vector<GridRing>& cutters) {
   std::vector<Edge> edges;
   addArea(area, {1, 0}, edges);
-  for (const GridRing& ring : cutters) addEdges(ring, {0, 1}, edges);
-  AreaLess result;
-  result.kept =
-      overlay(std::move(edges), Rule::firstOnly, kNoLimit, &result.cut).value_or(GridArea{});
-  return result;
+  return lessCutters(std::move(edges), cutters);
 }
 
 GridBox boxOf(const GridRing& ring) {
@@ -955,12 +965,7 @@ std::vector<GridRing> holeFreePieces(const GridPolygon& polygon) {
       directed.push_back(d);
       continue;
     }
-    const auto reach = [&d](GridPoint p) {
-      return static_cast<Wide>(p.x - d.from.x) * (d.to.x - d.from.x) +
-             static_cast<Wide>(p.y - d.from.y) * (d.to.y - d.from.y);
-    };
-    std::sort(along.begin(), along.end(),
-              [&](GridPoint p, GridPoint q) { return reach(p) < reach(q); });
+    sortAlong(along, d.from, d.to);
     along.erase(std::unique(along.begin(), along.end()), along.end());
     GridPoint from = d.from;
     for (GridPoint p : along) {
