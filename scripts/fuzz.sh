@@ -9,6 +9,8 @@
 #   PLOTVEX_FUZZ_TARGET   fuzz_exact or fuzz_conversion [fuzz_exact]
 #   PLOTVEX_FUZZ_WORK     the work folder [${TMPDIR:-/tmp}/plotvex-fuzz]
 #   PLOTVEX_FUZZ_WORKERS  fuzzing processes at once [6]
+#   PLOTVEX_FUZZ_MAX_LEN  the longest input in bytes [65536]; a smaller one runs
+#                         faster (longer seeds are cut to it)
 #   PLOTVEX_FIXTURES      the shared fixtures [../shared/fixtures beside the checkout,
 #                         else /work/shared/fixtures]
 #
@@ -26,6 +28,7 @@ shift || true
 target=${PLOTVEX_FUZZ_TARGET:-fuzz_exact}
 work=${PLOTVEX_FUZZ_WORK:-${TMPDIR:-/tmp}/plotvex-fuzz}
 workers=${PLOTVEX_FUZZ_WORKERS:-6}
+max_len=${PLOTVEX_FUZZ_MAX_LEN:-65536}
 fixtures=${PLOTVEX_FIXTURES:-}
 if [ -z "$fixtures" ]; then
   if [ -d "$repo/../shared/fixtures" ]; then fixtures=$repo/../shared/fixtures; else fixtures=/work/shared/fixtures; fi
@@ -72,6 +75,6 @@ echo "fuzz.sh: $(ls "$work/seeds" | wc -l) seeds, $(ls "$work/corpus" | wc -l) c
 cd "$work"
 "$repo/build-fuzz/$target" \
   -fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-  -max_total_time="$seconds" -max_len=65536 -timeout=5 -rss_limit_mb=2048 \
+  -max_total_time="$seconds" -max_len="$max_len" -timeout=5 -rss_limit_mb=2048 \
   -dict="$repo/tests/fuzz/gerber.dict" -artifact_prefix="$work/artifacts/" \
   -print_funcs=0 -print_final_stats=1 "$@" corpus seeds 2>&1 | tee -a "$work/fuzz.log"

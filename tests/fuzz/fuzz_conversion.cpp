@@ -8,9 +8,11 @@
 // rewritten in place and every file the conversion left is removed after the
 // run, so each conversion starts in a folder that holds BOARD.GBR alone, as
 // a fresh folder would.
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -50,16 +52,38 @@ struct Folders {
   fs::path started;
 };
 
+const char kScratchPrefix[] = "plotvex-fuzz-";
+
+// A fuzzer that ends on a timeout or a crash cannot remove its folder: each
+// new one removes the folders of fuzzers no longer running, named by their
+// process numbers.
+void removeAbandonedFolders(const fs::path& parent) {
+  std::error_code ignored;
+  const std::string prefix = kScratchPrefix;
+  for (const auto& entry : fs::directory_iterator(parent, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t owner = static_cast<pid_t>(std::stol(digits));
+    if (kill(owner, 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ignored);
+  }
+}
+
 const Folders& folders() {
   static const Folders made = [] {
-    std::string pattern = scratchParent() + "/plotvex-fuzz-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
-    return Folders{fs::path(pattern), fs::current_path()};
+    const fs::path parent = scratchParent();
+    removeAbandonedFolders(parent);
+    const fs::path folder = parent / (kScratchPrefix + std::to_string(getpid()));
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    if (!fs::create_directory(folder, ignored)) std::abort();
+    return Folders{folder, fs::current_path()};
   }();
   return made;
 }
 
-// The folder goes when the fuzzer ends normally (a crash leaves it behind).
+// The folder goes when the fuzzer ends normally.
 void removeScratch() {
   std::error_code ignored;
   fs::remove_all(folders().scratch, ignored);
