@@ -70,14 +70,19 @@ else
 fi
 echo "fuzz.sh: $(ls "$work/seeds" | wc -l) seeds, $(ls "$work/corpus" | wc -l) corpus inputs in $work" >&2
 
+# The run uses copies of the target and the dictionary, so that a rebuild or a
+# checkout while it runs changes nothing under it.
+cp "build-fuzz/$target" "$work/$target.new" && mv -f "$work/$target.new" "$work/$target"
+cp tests/fuzz/gerber.dict "$work/gerber.dict"
+
 # Fork mode goes on past a crash, a timeout or an out-of-memory run and keeps
 # each such input in artifacts/; the first corpus folder takes what is new.
 # The entropic schedule is off: its feature bookkeeping took over half of
 # each run here (a conversion touches tens of thousands of features), and
 # without it the same processes ran 40 % more inputs and found more coverage.
 cd "$work"
-"$repo/build-fuzz/$target" \
+"./$target" \
   -fork="$workers" -entropic=0 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
   -max_total_time="$seconds" -max_len="$max_len" -timeout=5 -rss_limit_mb=2048 \
-  -dict="$repo/tests/fuzz/gerber.dict" -artifact_prefix="$work/artifacts/" \
+  -dict=gerber.dict -artifact_prefix="$work/artifacts/" \
   -print_funcs=0 -print_final_stats=1 "$@" corpus seeds 2>&1 | tee -a "$work/fuzz.log"
