@@ -28,8 +28,10 @@ STANDS_ON = {
     "exact/gerber": {"exact/apertures", "exact/shapes"},
     "exact/eagle": {"exact/shapes"},
     "exact/layers": {"exact/shapes"},
-    "exact/run": {"exact/gerber", "exact/apertures", "exact/layers", "exact/eagle", "exact/shapes",
-                  "core", "platform"},
+    "exact/excellon": {"exact/shapes"},
+    "exact/preview": {"exact/shapes"},
+    "exact/run": {"exact/gerber", "exact/apertures", "exact/excellon", "exact/layers",
+                  "exact/eagle", "exact/preview", "exact/shapes", "core", "platform"},
     "app": {"gerber", "script", "macro", "exact/run", "core", "platform"},
 }
 
