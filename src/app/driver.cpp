@@ -16,6 +16,7 @@
 #include "core/number_text.h"
 #include "core/screen.h"
 #include "core/text_cut.h"
+#include "exact/run/board.h"
 #include "exact/run/single_file.h"
 #include "gerber/block_reader.h"
 #include "macro/macro_file.h"
@@ -267,6 +268,22 @@ void convertGerberFile(ConverterState& state) {
   finishConversion(state);
 }
 
+// A board: the banner, then the whole board; returns the exit status. A
+// failure ends the run: there is no prompt to go back to.
+int runBoard(ConverterState& state, const BoardRequest& request) {
+  try {
+    showBanner(state);
+    return runBoardConversion(state, request, writeUnitSetup) ? 0 : 1;
+  } catch (const RunTimeError& failure) {
+    handleRunTimeError(state, failure.number);
+  } catch (const std::bad_alloc&) {
+    handleRunTimeError(state, numberOf(Failure::OutOfMemory));
+  } catch (const std::exception&) {
+    handleRunTimeError(state, numberOf(Failure::InternalError));
+  }
+  return 1;
+}
+
 // The banner point and the prompt point; returns the exit status.
 int runConversion(ConverterState& state) {
   bool atBanner = true;
@@ -336,7 +353,8 @@ int runPlotvex(std::vector<std::string> arguments, platform::Console& console) {
   takeArguments(state, arguments);
   int status = 1;
   try {
-    status = runConversion(state);
+    status = options.boardMode ? runBoard(state, {options.boardPaths, options.layerOptions})
+                               : runConversion(state);
   } catch (const ProgramEnd& end) {
     if (end.isStop) {
       newLineIfOpen(state);

@@ -10,6 +10,7 @@ namespace plotvex {
 namespace {
 
 constexpr std::string_view kMaxObjects = "--max-objects";
+constexpr std::string_view kLayer = "--layer";
 
 bool isExactOption(std::string_view argument) {
   return argument == "--exact" || argument == "-x" || argument == "-X";
@@ -66,11 +67,36 @@ ExactOptions takeExactOptions(std::vector<std::string>& arguments) {
       if (given) ++i;
     } else if (argument.starts_with(kMaxObjects) && argument[kMaxObjects.size()] == '=') {
       takeLimit(options, argument.substr(kMaxObjects.size() + 1));
+    } else if (argument == "--board" || argument == "-b" || argument == "-B") {
+      options.boardMode = true;
+      options.exactMode = true;
+    } else if (argument == kLayer) {
+      if (i + 1 < arguments.size()) {
+        options.layerOptions.push_back(arguments[++i]);
+      } else {
+        options.fault = std::string(kLayer) + " wants NAME=N after it: a file and its layer";
+      }
+    } else if (argument.starts_with(kLayer) && argument[kLayer.size()] == '=') {
+      options.layerOptions.emplace_back(argument.substr(kLayer.size() + 1));
+    } else if (options.boardMode) {
+      options.boardPaths.push_back(arguments[i]);
     } else {
       rest.push_back(arguments[i]);
     }
     // The first bad option is the one shown.
     if (!options.fault.empty()) return options;
+  }
+  if (options.boardMode && options.boardPaths.empty() && rest.empty()) {
+    options.fault = "--board wants a folder or the files of a board after it";
+    return options;
+  }
+  if (options.boardMode) {
+    // Paths given before --board belong to the board too.
+    options.boardPaths.insert(options.boardPaths.begin(), rest.begin(), rest.end());
+    rest.clear();
+  } else if (!options.layerOptions.empty()) {
+    options.fault = std::string(kLayer) + " belongs to --board";
+    return options;
   }
   arguments = std::move(rest);
   return options;

@@ -7,24 +7,9 @@
 #include <memory>
 #include <string_view>
 
-#include "exact/shapes/objects.h"
+#include "exact/shapes/drills.h"
 
 namespace plotvex::exact {
-
-enum class Plating : std::uint8_t { plated, nonPlated };
-
-// One drill hit, or a slot (G85, or a routed path between M15 and M16/M17)
-// from `at` to `to`.
-struct Drill {
-  enum class Kind : std::uint8_t { hit, slot };
-  Kind kind = Kind::hit;
-  Point at;
-  Point to;             // slots only
-  double diameter = 0;  // millimetres
-  Plating plating = Plating::plated;
-  int tool = 0;
-  std::uint64_t line = 0;
-};
 
 struct DrillSink {
   std::function<void(const Drill&)> drill;

@@ -48,6 +48,36 @@ TEST(ExactOptions, TakenOutAnywhereTheLastLimitCounts) {
   }
 }
 
+TEST(ExactOptions, BoardTakesTheRestAsItsPathsAndImpliesExactMode) {
+  struct BoardRow {
+    std::vector<std::string> arguments;
+    std::vector<std::string> paths;
+    std::vector<std::string> layers;
+  };
+  const BoardRow rows[] = {
+      {{"--board", "gerbers"}, {"gerbers"}, {}},
+      {{"-b", "a.gtl", "a.gbl", "a.drl"}, {"a.gtl", "a.gbl", "a.drl"}, {}},
+      {{"a.gtl", "-B", "a.drl", "--layer", "a.gtl=101"}, {"a.gtl", "a.drl"}, {"a.gtl=101"}},
+      {{"--layer=x.gbr=46", "--board", "dir", "--max-objects", "9"}, {"dir"}, {"x.gbr=46"}},
+  };
+  for (const BoardRow& row : rows) {
+    std::vector<std::string> arguments = row.arguments;
+    const ExactOptions options = takeExactOptions(arguments);
+    const std::string named = row.arguments.front();
+    EXPECT_EQ(options.fault, "") << named;
+    EXPECT_TRUE(options.boardMode) << named;
+    EXPECT_TRUE(options.exactMode) << named;
+    EXPECT_EQ(options.boardPaths, row.paths) << named;
+    EXPECT_EQ(options.layerOptions, row.layers) << named;
+    EXPECT_TRUE(arguments.empty()) << named;
+  }
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"--board"}, {"BOARD.GBR", "--layer", "x=1"}, {"-b", "dir", "--layer"}}) {
+    std::vector<std::string> arguments = bad;
+    EXPECT_NE(takeExactOptions(arguments).fault, "") << bad.front();
+  }
+}
+
 struct FaultRow {
   std::vector<std::string> arguments;
   const char* fault;

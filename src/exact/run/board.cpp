@@ -1,0 +1,368 @@
+// Exact mode's board run: every file of a board into one script.
+#include "exact/run/board.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/channels.h"
+#include "core/converter_state.h"
+#include "core/failures.h"
+#include "core/screen.h"
+#include "exact/eagle/drill_commands.h"
+#include "exact/excellon/excellon_reader.h"
+#include "exact/gerber/gerber_reader.h"
+#include "exact/run/layer_map.h"
+#include "exact/run/survey.h"
+#include "exact/shapes/drills.h"
+
+namespace plotvex {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The drill text goes to the script once it holds this much.
+constexpr std::size_t kFlushSize = 1 << 16;
+// Drill warnings shown for each file; the rest are counted.
+constexpr std::uint64_t kDrillWarningsShown = 50;
+constexpr std::string_view kNotesName = "PLVNOTES.SCR";
+
+struct Input {
+  fs::path path;
+  exact::BoardFile file;
+};
+
+std::string lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+std::string readHead(ConverterState& state, const fs::path& path) {
+  std::string head;
+  openForReading(state, kGerberChannel, path.string());
+  while (head.size() < exact::kSurveyHeadBytes) {
+    const std::string_view piece = readChannelPiece(state, kGerberChannel);
+    if (piece.empty()) break;
+    head.append(piece.substr(0, exact::kSurveyHeadBytes - head.size()));
+  }
+  closeChannel(state, kGerberChannel);
+  return head;
+}
+
+// The stem the board's files share ("glasgow" of glasgow-F_Cu.gtl and
+// glasgow.drl), without the separator after it; empty when they share none.
+std::string sharedStem(const std::vector<Input>& inputs) {
+  std::optional<std::string> shared;
+  for (const Input& input : inputs) {
+    if (input.file.survey.kind == exact::FileKind::other) continue;
+    const std::string stem = input.path.stem().string();
+    if (!shared) {
+      shared = stem;
+      continue;
+    }
+    std::size_t same = 0;
+    while (same < shared->size() && same < stem.size() && (*shared)[same] == stem[same]) ++same;
+    shared->resize(same);
+  }
+  std::string stem = shared.value_or("");
+  while (!stem.empty() && std::string_view("-_. ").find(stem.back()) != std::string_view::npos) {
+    stem.pop_back();
+  }
+  return stem;
+}
+
+std::string folderName(const fs::path& folder) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(folder, error);
+  if (error) absolute = folder;
+  absolute = absolute.lexically_normal();
+  std::string name = absolute.filename().string();
+  if (name.empty()) name = absolute.parent_path().filename().string();
+  return name.empty() ? "BOARD" : name;
+}
+
+std::string sourceText(exact::LayerSource source) {
+  switch (source) {
+    case exact::LayerSource::attribute:
+      return "from its attribute";
+    case exact::LayerSource::jobFile:
+      return "from the job file";
+    case exact::LayerSource::name:
+      return "from its name";
+    case exact::LayerSource::option:
+      return "from --layer";
+    case exact::LayerSource::none:
+      return "nothing says which: a user layer";
+  }
+  return {};
+}
+
+// A drill file that says nothing of its plating is taken for what its name
+// says (KiCad's and others' separate PTH and NPTH files), else plated.
+exact::Plating platingByName(const std::string& name) {
+  const std::string lower = lowered(name);
+  for (const char* word : {"npth", "non_plated", "nonplated", "non-plated", "unplated"}) {
+    if (lower.find(word) != std::string::npos) return exact::Plating::nonPlated;
+  }
+  return exact::Plating::plated;
+}
+
+struct DrillRun {
+  ConverterState& state;
+  exact::DrillCommands commands;
+  std::string text;
+  std::uint64_t warnings = 0;
+};
+
+void flushDrills(DrillRun& run) {
+  if (run.text.empty()) return;
+  scriptOut(run.state).text(run.text);
+  run.text.clear();
+}
+
+void takeDrill(DrillRun& run, const exact::Drill& drill) {
+  run.commands.write(drill, run.text);
+  if (run.text.size() >= kFlushSize) flushDrills(run);
+}
+
+void drillWarning(DrillRun& run, std::uint64_t line, std::string_view message) {
+  ++run.warnings;
+  if (run.warnings > kDrillWarningsShown) return;
+  newLineIfOpen(run.state);
+  showLine(run.state, "line " + std::to_string(line) + ": " + std::string(message));
+}
+
+// A drill file written as Gerber: every flash a hole of the flash's size,
+// every draw a slot of its pen's width.
+void gerberDrills(DrillRun& run, const exact::Object& object, exact::Plating plating) {
+  exact::Drill drill;
+  drill.plating = plating;
+  drill.line = object.line;
+  if (const auto* disc = std::get_if<exact::Disc>(&object.shape)) {
+    drill.at = drill.to = disc->centre;
+    drill.diameter = disc->diameter;
+    return takeDrill(run, drill);
+  }
+  if (const auto* stroke = std::get_if<exact::Stroke>(&object.shape)) {
+    drill.kind = exact::Drill::Kind::slot;
+    drill.diameter = stroke->pen.width;
+    exact::Point from = stroke->path.start;
+    for (const exact::Segment& segment : stroke->path.segments) {
+      drill.at = from;
+      drill.to = segment.to;
+      takeDrill(run, drill);
+      from = segment.to;
+    }
+    return;
+  }
+  drillWarning(run, object.line, "a drill file draws something that is no hole: skipped");
+}
+
+// Streams one drill file into the script: Excellon, or Gerber.
+void convertDrills(ConverterState& state, const Input& input, DrillRun& run) {
+  const exact::FileSurvey& survey = input.file.survey;
+  openForReading(state, kGerberChannel, input.path.string());
+  if (survey.kind == exact::FileKind::excellon) {
+    exact::DrillSink sink;
+    sink.drill = [&run](const exact::Drill& drill) { takeDrill(run, drill); };
+    sink.warning = [&run](std::uint64_t line, std::string_view message) {
+      drillWarning(run, line, message);
+    };
+    exact::ExcellonReader reader(std::move(sink), platingByName(input.file.name));
+    for (;;) {
+      const std::string_view piece = readChannelPiece(state, kGerberChannel);
+      if (piece.empty()) break;
+      reader.feed(piece);
+    }
+    reader.finish();
+  } else {
+    const exact::Plating plating = lowered(survey.fileFunction).starts_with("nonplated")
+                                       ? exact::Plating::nonPlated
+                                       : platingByName(input.file.name);
+    exact::Sink sink;
+    sink.object = [&run, plating](const exact::Object& object) {
+      gerberDrills(run, object, plating);
+    };
+    sink.poll = [] { stopIfInterrupted(); };
+    sink.warning = [&run](std::uint64_t line, std::string_view message) {
+      drillWarning(run, line, message);
+    };
+    exact::GerberReader reader(std::move(sink));
+    while (!reader.ended()) {
+      const std::string_view piece = readChannelPiece(state, kGerberChannel);
+      if (piece.empty()) break;
+      reader.feed(piece);
+    }
+    reader.finish();
+  }
+  closeChannel(state, kGerberChannel);
+  flushDrills(run);
+  if (run.warnings > kDrillWarningsShown) {
+    showLine(state, std::to_string(run.warnings) + " warnings in all");
+  }
+}
+
+// The files of the board: those of the folder given, or those given.
+std::vector<fs::path> boardPaths(const BoardRequest& request, fs::path& folder,
+                                 std::string& fault) {
+  std::vector<fs::path> paths;
+  std::error_code error;
+  if (request.paths.size() == 1 && fs::is_directory(request.paths[0], error)) {
+    folder = request.paths[0];
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+      if (entry.is_regular_file(error)) paths.push_back(entry.path());
+    }
+    if (error) fault = "the folder " + request.paths[0] + " cannot be read";
+    std::sort(paths.begin(), paths.end());
+    return paths;
+  }
+  for (const std::string& given : request.paths) {
+    if (!fs::is_regular_file(given, error)) {
+      fault = "no file " + given;
+      return {};
+    }
+    paths.emplace_back(given);
+  }
+  folder = paths.empty() ? fs::path(".") : paths.front().parent_path();
+  if (folder.empty()) folder = ".";
+  return paths;
+}
+
+std::string counted(std::uint64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+// One line of the script, with the script's line end.
+void writeLine(ConverterState& state, const std::string& text) {
+  scriptOut(state).text(text).end();
+}
+
+}  // namespace
+
+bool runBoardConversion(ConverterState& state, const BoardRequest& request, UnitSetup unitSetup) {
+  std::vector<exact::LayerOverride> overrides;
+  for (const std::string& option : request.layerOptions) {
+    const auto parsed = exact::parseLayerOverride(option);
+    if (!parsed) {
+      showLine(state, "--layer wants NAME=N with a layer N from 1 to 255, not \"" + option + "\"");
+      return false;
+    }
+    overrides.push_back(*parsed);
+  }
+  fs::path folder;
+  std::string fault;
+  const std::vector<fs::path> paths = boardPaths(request, folder, fault);
+  if (!fault.empty() || paths.empty()) {
+    showLine(state, fault.empty() ? "no files to convert" : fault);
+    return false;
+  }
+  std::vector<Input> inputs;
+  std::vector<exact::JobEntry> job;
+  for (const fs::path& path : paths) {
+    const std::string name = path.filename().string();
+    if (name == kNotesName) continue;  // this program's own notes
+    const std::string head = readHead(state, path);
+    Input input{path, {name, exact::surveyFile(head)}};
+    if (input.file.survey.kind == exact::FileKind::job) {
+      for (exact::JobEntry& entry : exact::readJobFile(head)) job.push_back(std::move(entry));
+    }
+    inputs.push_back(std::move(input));
+  }
+  std::string stem = sharedStem(inputs);
+  if (stem.empty()) stem = folderName(folder);
+  const fs::path script = folder / (stem + ".SCR");
+  // The script of an earlier run of this board is no file of the board.
+  std::erase_if(inputs, [&script](const Input& input) {
+    std::error_code error;
+    return fs::equivalent(input.path, script, error);
+  });
+  std::vector<exact::BoardFile> files;
+  for (const Input& input : inputs) files.push_back(input.file);
+  const exact::LayerPlan plan = exact::planLayers(files, job, overrides);
+  if (!plan.error.empty()) {
+    showLine(state, "The board cannot be converted: " + plan.error);
+    return false;
+  }
+  for (const exact::LayerOverride& override : overrides) {
+    const bool found = std::any_of(files.begin(), files.end(), [&](const exact::BoardFile& f) {
+      return f.name == override.file || fs::path(override.file).filename().string() == f.name;
+    });
+    if (!found) showLine(state, "--layer " + override.file + ": no such file in the board");
+  }
+
+  state.scriptPath = script.string();
+  state.docScriptPath = (folder / std::string(kNotesName)).string();
+  state.currentFilePath = state.scriptPath;
+  state.scriptChannel = kScriptFileChannel;
+  openForWriting(state, kScriptFileChannel, state.scriptPath);
+  openForWriting(state, kNotesChannel, state.docScriptPath, true, FailureName::ThisFile);
+  writeLine(state, "# board " + stem);
+  // EAGLE's own layers keep their names; the user layers are defined.
+  std::vector<int> defined;
+  for (const exact::LayerChoice& choice : plan.choices) {
+    if (choice.layer < exact::kFirstUserLayer) continue;
+    if (std::find(defined.begin(), defined.end(), choice.layer) != defined.end()) continue;
+    defined.push_back(choice.layer);
+    writeLine(state, "LAYER " + std::to_string(choice.layer) + " " + choice.layerName + ";");
+  }
+
+  std::vector<std::size_t> drillFiles;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const Input& input = inputs[i];
+    const exact::LayerChoice& choice = plan.choices[i];
+    const exact::FileSurvey& survey = input.file.survey;
+    const std::string& name = input.file.name;
+    newLineIfOpen(state);
+    if (survey.kind == exact::FileKind::other) {
+      showLine(state, name + " \u2192 skipped (" + survey.reason + ")");
+      continue;
+    }
+    if (survey.kind == exact::FileKind::job) {
+      showLine(state, name + " \u2192 layer stack (job file)");
+      continue;
+    }
+    if (choice.role == exact::Role::drills) {
+      drillFiles.push_back(i);
+      continue;
+    }
+    showLine(state, name + " \u2192 " + std::to_string(choice.layer) + " " + choice.layerName +
+                        " (" + sourceText(choice.source) + ")");
+    writeLine(state, "# " + name);
+    state.gerberFileName = input.path.string();
+    state.wireLayer = static_cast<std::int16_t>(choice.layer);
+    state.padLayer = state.wireLayer;
+    openForReading(state, kGerberChannel, state.gerberFileName);
+    runExactConversion(state, unitSetup);
+    closeChannel(state, kGerberChannel);
+  }
+  if (!drillFiles.empty()) writeLine(state, "GRID MM;");
+  DrillRun run{state, exact::DrillCommands{}, {}, 0};
+  for (const std::size_t i : drillFiles) {
+    const Input& input = inputs[i];
+    const exact::DrillCommandCounts before = run.commands.counts();
+    writeLine(state, "# " + input.file.name);
+    run.warnings = 0;
+    convertDrills(state, input, run);
+    const exact::DrillCommandCounts& after = run.commands.counts();
+    newLineIfOpen(state);
+    showLine(state, input.file.name +
+                        " \u2192 drills: " + counted(after.vias - before.vias, "via", "vias") +
+                        ", " + counted(after.holes - before.holes, "hole", "holes") + ", " +
+                        counted(after.slots - before.slots, "slot", "slots"));
+  }
+  scriptOut(state).text(";").end().text("SET UNDO_LOG ON;").end().text("WINDOW FIT;").end();
+  closeChannel(state, kScriptFileChannel);
+  closeChannel(state, kNotesChannel);
+  showLine(state);
+  showLine(state, "Starten Sie in EAGLE das Script  \u2502 start EAGLE and run the script file:");
+  showLine(state, state.scriptPath);
+  return true;
+}
+
+}  // namespace plotvex
