@@ -274,6 +274,21 @@ bool runBoardConversion(ConverterState& state, const BoardRequest& request, Unit
     }
     inputs.push_back(std::move(input));
   }
+  const bool anyToConvert = std::any_of(inputs.begin(), inputs.end(), [](const Input& input) {
+    const exact::FileKind kind = input.file.survey.kind;
+    return kind == exact::FileKind::gerber || kind == exact::FileKind::excellon;
+  });
+  if (!anyToConvert) {
+    for (const Input& input : inputs) {
+      showLine(state,
+               input.file.name + " \u2192 skipped (" +
+                   (input.file.survey.kind == exact::FileKind::job ? std::string("job file")
+                                                                   : input.file.survey.reason) +
+                   ")");
+    }
+    showLine(state, "no Gerber or drill file to convert");
+    return false;
+  }
   std::string stem = sharedStem(inputs);
   if (stem.empty()) stem = folderName(folder);
   const fs::path script = folder / (stem + ".SCR");

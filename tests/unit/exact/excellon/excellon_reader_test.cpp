@@ -262,3 +262,28 @@ TEST(ExcellonFixtures, CountsEveryHitOfTheCorpusDrillFiles) {
 
 }  // namespace
 }  // namespace plotvex::exact
+
+namespace plotvex::exact {
+namespace {
+
+// Damaged input of every kind ends in warnings, never in a crash or a hang:
+// random lines built from Excellon's own letters and numbers.
+TEST(ExcellonReader, SurvivesRandomInput) {
+  const std::string alphabet = "MTXYGRCFSLZINHE0123456789.-+,;%\r\n ";
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  constexpr int kFiles = 300;
+  constexpr std::size_t kLength = 2000;
+  for (int file = 0; file < kFiles; ++file) {
+    std::string text = file % 2 == 0 ? "M48\nMETRIC,LZ\nT1C1\n%\nT1\n" : "";
+    for (std::size_t i = 0; i < kLength; ++i) text += alphabet[next() % alphabet.size()];
+    const Read read = readPieces(text, 1 + next() % 64);
+    EXPECT_EQ(read.counts.hits + read.counts.slots, read.drills.size());
+  }
+}
+
+}  // namespace
+}  // namespace plotvex::exact
