@@ -79,7 +79,7 @@ std::string sharedStem(const std::vector<Input>& inputs) {
 
 std::string folderName(const fs::path& folder) {
   std::error_code error;
-  fs::path absolute = fs::absolute(folder, error);
+  fs::path absolute = fs::absolute(folder.empty() ? fs::path(".") : folder, error);
   if (error) absolute = folder;
   absolute = absolute.lexically_normal();
   std::string name = absolute.filename().string();
@@ -208,6 +208,15 @@ void convertDrills(ConverterState& state, const Input& input, DrillRun& run) {
   }
 }
 
+// A file of the folder as the screen shows it: the folder as given, a "/"
+// after it where it has no separator at its end, as in the single-file mode.
+std::string inFolder(const fs::path& folder, const std::string& name) {
+  std::string text = folder.string();
+  if (text.empty()) return name;
+  if (text.back() != '/' && text.back() != '\\') text += '/';
+  return text + name;
+}
+
 // The files of the board: those of the folder given, or those given.
 std::vector<fs::path> boardPaths(const BoardRequest& request, fs::path& folder,
                                  std::string& fault) {
@@ -229,8 +238,7 @@ std::vector<fs::path> boardPaths(const BoardRequest& request, fs::path& folder,
     }
     paths.emplace_back(given);
   }
-  folder = paths.empty() ? fs::path(".") : paths.front().parent_path();
-  if (folder.empty()) folder = ".";
+  folder = paths.empty() ? fs::path() : paths.front().parent_path();
   return paths;
 }
 
@@ -291,7 +299,7 @@ bool runBoardConversion(ConverterState& state, const BoardRequest& request, Unit
   }
   std::string stem = sharedStem(inputs);
   if (stem.empty()) stem = folderName(folder);
-  const fs::path script = folder / (stem + ".SCR");
+  const fs::path script = inFolder(folder, stem + ".SCR");
   // The script of an earlier run of this board is no file of the board.
   std::erase_if(inputs, [&script](const Input& input) {
     std::error_code error;
@@ -311,8 +319,8 @@ bool runBoardConversion(ConverterState& state, const BoardRequest& request, Unit
     if (!found) showLine(state, "--layer " + override.file + ": no such file in the board");
   }
 
-  state.scriptPath = script.string();
-  state.docScriptPath = (folder / std::string(kNotesName)).string();
+  state.scriptPath = inFolder(folder, stem + ".SCR");
+  state.docScriptPath = inFolder(folder, std::string(kNotesName));
   state.currentFilePath = state.scriptPath;
   state.scriptChannel = kScriptFileChannel;
   openForWriting(state, kScriptFileChannel, state.scriptPath);
