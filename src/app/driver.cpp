@@ -353,8 +353,9 @@ int runPlotvex(std::vector<std::string> arguments, platform::Console& console) {
   takeArguments(state, arguments);
   int status = 1;
   try {
-    status = options.boardMode ? runBoard(state, {options.boardPaths, options.layerOptions})
-                               : runConversion(state);
+    status = options.boardMode
+                 ? runBoard(state, {options.boardPaths, options.layerOptions, options.preview})
+                 : runConversion(state);
   } catch (const ProgramEnd& end) {
     if (end.isStop) {
       newLineIfOpen(state);

@@ -70,6 +70,8 @@ ExactOptions takeExactOptions(std::vector<std::string>& arguments) {
     } else if (argument == "--board" || argument == "-b" || argument == "-B") {
       options.boardMode = true;
       options.exactMode = true;
+    } else if (argument == "--preview") {
+      options.preview = true;
     } else if (argument == kLayer) {
       if (i + 1 < arguments.size()) {
         options.layerOptions.push_back(arguments[++i]);
@@ -94,8 +96,8 @@ ExactOptions takeExactOptions(std::vector<std::string>& arguments) {
     // Paths given before --board belong to the board too.
     options.boardPaths.insert(options.boardPaths.begin(), rest.begin(), rest.end());
     rest.clear();
-  } else if (!options.layerOptions.empty()) {
-    options.fault = std::string(kLayer) + " belongs to --board";
+  } else if (!options.layerOptions.empty() || options.preview) {
+    options.fault = std::string(options.preview ? "--preview" : kLayer) + " belongs to --board";
     return options;
   }
   arguments = std::move(rest);

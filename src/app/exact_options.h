@@ -16,6 +16,8 @@ struct ExactOptions {
   // arguments that follow it that are no options.
   bool boardMode = false;
   std::vector<std::string> boardPaths;
+  // "--preview", board mode only: BOARD.svg beside the script.
+  bool preview = false;
   // "--layer NAME=N" and "--layer=NAME=N", board mode only.
   std::vector<std::string> layerOptions;
   // The message a bad option ends the program with (status 1), before the

@@ -16,6 +16,7 @@
 #include "exact/eagle/drill_commands.h"
 #include "exact/excellon/excellon_reader.h"
 #include "exact/gerber/gerber_reader.h"
+#include "exact/preview/svg_preview.h"
 #include "exact/run/layer_map.h"
 #include "exact/run/survey.h"
 #include "exact/shapes/drills.h"
@@ -217,6 +218,34 @@ std::string inFolder(const fs::path& folder, const std::string& name) {
   return text + name;
 }
 
+// Reads the finished script once to measure it and once to draw it into
+// the SVG picture beside it.
+void writePreview(ConverterState& state, const std::string& scriptPath,
+                  const std::string& picturePath) {
+  exact::PictureBox box;
+  for (const bool drawing : {false, true}) {
+    exact::ScriptPicture::Output output;
+    if (drawing) {
+      state.currentFilePath = picturePath;
+      openForWriting(state, kApertureTableChannel, picturePath);
+      output = [&state](std::string_view text) {
+        channelOut(state, kApertureTableChannel).text(text);
+      };
+    }
+    exact::ScriptPicture picture(output, box);
+    openForReading(state, kGerberChannel, scriptPath);
+    for (;;) {
+      const std::string_view piece = readChannelPiece(state, kGerberChannel);
+      if (piece.empty()) break;
+      picture.feed(piece);
+    }
+    closeChannel(state, kGerberChannel);
+    picture.finish();
+    box = picture.box();
+  }
+  closeChannel(state, kApertureTableChannel);
+}
+
 // The files of the board: those of the folder given, or those given.
 std::vector<fs::path> boardPaths(const BoardRequest& request, fs::path& folder,
                                  std::string& fault) {
@@ -382,6 +411,11 @@ bool runBoardConversion(ConverterState& state, const BoardRequest& request, Unit
   scriptOut(state).text(";").end().text("SET UNDO_LOG ON;").end().text("WINDOW FIT;").end();
   closeChannel(state, kScriptFileChannel);
   closeChannel(state, kNotesChannel);
+  if (request.preview) {
+    const std::string picture = inFolder(folder, stem + ".svg");
+    writePreview(state, state.scriptPath, picture);
+    showLine(state, "Picture of the script: " + picture);
+  }
   showLine(state);
   showLine(state, "Starten Sie in EAGLE das Script  \u2502 start EAGLE and run the script file:");
   showLine(state, state.scriptPath);

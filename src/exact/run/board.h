@@ -17,6 +17,8 @@ struct BoardRequest {
   std::vector<std::string> paths;
   // --layer NAME=N, as given.
   std::vector<std::string> layerOptions;
+  // --preview: BOARD.svg beside the script, a picture of what it draws.
+  bool preview = false;
 };
 
 // Writes BOARD.SCR and PLVNOTES.SCR in the folder given or the files' folder

@@ -71,11 +71,22 @@ TEST(ExactOptions, BoardTakesTheRestAsItsPathsAndImpliesExactMode) {
     EXPECT_EQ(options.layerOptions, row.layers) << named;
     EXPECT_TRUE(arguments.empty()) << named;
   }
-  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-           {"--board"}, {"BOARD.GBR", "--layer", "x=1"}, {"-b", "dir", "--layer"}}) {
+  for (const std::vector<std::string>& bad :
+       std::vector<std::vector<std::string>>{{"--board"},
+                                             {"BOARD.GBR", "--layer", "x=1"},
+                                             {"-b", "dir", "--layer"},
+                                             {"--preview", "BOARD.GBR"}}) {
     std::vector<std::string> arguments = bad;
     EXPECT_NE(takeExactOptions(arguments).fault, "") << bad.front();
   }
+}
+
+TEST(ExactOptions, PreviewGoesWithTheBoard) {
+  std::vector<std::string> arguments = {"--preview", "-b", "dir"};
+  const ExactOptions options = takeExactOptions(arguments);
+  EXPECT_EQ(options.fault, "");
+  EXPECT_TRUE(options.preview);
+  EXPECT_EQ(options.boardPaths, std::vector<std::string>{"dir"});
 }
 
 struct FaultRow {
