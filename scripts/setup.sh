@@ -3,9 +3,10 @@
 set -euo pipefail
 need=()
 # gerbv and the Python modules are the picture judge's (tests/picture/); dpkg-dev
-# and file make the Debian package (dpkg-shlibdeps works out its dependencies).
+# and file make the Debian package (dpkg-shlibdeps works out its dependencies);
+# librsvg2-bin renders the board preview in its test.
 for pkg in cmake g++ make libgtest-dev groff-base python3 gerbv python3-numpy python3-pil python3-cairo \
-  dpkg-dev file; do
+  dpkg-dev file librsvg2-bin; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then
