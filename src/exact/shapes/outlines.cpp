@@ -119,8 +119,7 @@ std::vector<Outline> sweptRectangleAlongArc(Point from, const Segment& arc, cons
                                             double maxError) {
   const double radius = length(minus(from, arc.centre));
   const double stepDegrees = chordStepDegrees(radius, maxError, kLargestPiece);
-  const int steps = std::clamp(
-      static_cast<int>(std::ceil(std::abs(arc.sweepDegrees) / stepDegrees)), 1, kMostSteps);
+  const int steps = arcStepCount(arc.sweepDegrees, stepDegrees, kMostSteps);
   std::vector<Outline> pieces;
   pieces.reserve(static_cast<std::size_t>(steps));
   Point previous = from;

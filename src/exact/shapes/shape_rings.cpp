@@ -37,8 +37,7 @@ double stepDegrees(double radius, const RingGrid& grid) {
 }
 
 int stepsFor(double sweepDegrees, double radius, const RingGrid& grid) {
-  const double steps = std::ceil(std::abs(sweepDegrees) / stepDegrees(radius, grid));
-  return std::clamp(static_cast<int>(steps), 1, kMostArcSteps);
+  return arcStepCount(sweepDegrees, stepDegrees(radius, grid), kMostArcSteps);
 }
 
 class RingBuilder {
