@@ -57,6 +57,8 @@ struct ExactRun {
   // Set when the file may draw clear: its objects are kept until its end.
   std::unique_ptr<exact::ClearCutter> cutter = nullptr;
   bool negative = false;
+  // Objects handed on to be drawn, whether written at once or kept to be cut.
+  std::uint64_t delivered = 0;
   // --max-objects, 0 for none, and the objects of this reading as it counts them.
   std::uint64_t maxObjects = 0;
   std::uint64_t objectsCounted = 0;
@@ -139,7 +141,7 @@ void showSummary(ExactRun& run, bool endedByM02) {
 // while measuring, a later one stands in for it, as the last one rules.
 bool justify(ExactRun& run, const exact::Justification& justification) {
   if (run.pass == Pass::drawingJustified) return true;
-  if (run.pass == Pass::drawing && run.writer.counts().objects != 0) return false;
+  if (run.pass == Pass::drawing && run.delivered != 0) return false;
   run.pass = Pass::measuring;
   run.justification = justification;
   return true;
@@ -151,6 +153,7 @@ void writeObject(ExactRun& run, const exact::Object& object) {
 }
 
 void deliver(ExactRun& run, const exact::Object& object) {
+  ++run.delivered;
   if (!run.cutter) return writeObject(run, object);
   if (run.cutter->take(object)) return;
   throw exact::LimitReached{"the memory limit of exact mode",
