@@ -10,13 +10,13 @@
 #include <optional>
 #include <vector>
 
+#include "exact/shapes/angles.h"
+
 namespace plotvex::exact {
 
 namespace {
 
 constexpr double kMmPerMil = 0.0254;
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kHalfTurnDegrees = 180;
 // What EAGLE shows of a wire of width 0, in millimetres.
 constexpr double kThinnestMm = 0.02;
 // A via's copper around its drill, where the script leaves it to EAGLE.
@@ -206,12 +206,12 @@ struct ScriptPicture::State {
         appendPoint(d, p);
       } else if (curve != 0) {
         const double chord = std::hypot(p.x - last->x, p.y - last->y);
-        const double radius = chord / (2 * std::sin(std::fabs(curve) * kPi / kHalfTurnDegrees / 2));
+        const double radius = chord / (2 * std::sin(std::fabs(curve) * kRadiansPerDegree / 2));
         d += " A";
         appendNumber(d, radius);
         d += ' ';
         appendNumber(d, radius);
-        d += std::string(" 0 ") + (std::fabs(curve) > kHalfTurnDegrees ? "1 " : "0 ") +
+        d += std::string(" 0 ") + (std::fabs(curve) > kHalfTurn ? "1 " : "0 ") +
              (curve > 0 ? "1 " : "0 ");
         appendPoint(d, p);
         // The arc's own points lie within the circle of its chord ends.
