@@ -9,6 +9,7 @@
 #include <string>
 
 #include "exact/gerber/block_text.h"
+#include "exact/gerber/object_attributes.h"
 #include "exact/gerber/operations.h"
 
 namespace plotvex::exact {
@@ -235,6 +236,9 @@ void readComment(ReaderState& state, std::string_view comment) {
   while (!comment.empty() && isBlank(comment.front())) comment.remove_prefix(1);
   if (comment.starts_with('%')) comment.remove_prefix(1);
   if (comment.starts_with("TF.") && state.sink.comment) state.sink.comment(comment);
+  // "G04 #@! TO.N,GND*" and "G04 #@! TD*": object attributes in comment form.
+  if (comment.starts_with("TO")) setObjectAttribute(state, comment.substr(2));
+  if (comment.starts_with("TD")) deleteAttribute(state, comment.substr(2));
 }
 
 // Mode codes come before the operation of their block: "G01X100Y0D01".

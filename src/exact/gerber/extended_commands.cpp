@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exact/gerber/block_text.h"
+#include "exact/gerber/object_attributes.h"
 #include "exact/gerber/operations.h"
 #include "exact/gerber/placement.h"
 
@@ -179,8 +180,17 @@ void commentCommand(ReaderState& state, std::string_view body, std::uint64_t) {
   state.sink.comment(text);
 }
 
-// %TA, %TO, %TD, the input code %IC and the plot film %PF say nothing about the drawing.
+// %TA, the input code %IC and the plot film %PF say nothing about the drawing.
 void nothingToDraw(ReaderState&, std::string_view, std::uint64_t) {}
+
+// %TO and %TD: the net of the objects that follow.
+void objectAttribute(ReaderState& state, std::string_view body, std::uint64_t) {
+  setObjectAttribute(state, body);
+}
+
+void attributeDeletion(ReaderState& state, std::string_view body, std::uint64_t) {
+  deleteAttribute(state, body);
+}
 
 // Justifying needs the extent of the whole image before its first object:
 // the sink measures it, or it is not applied.
@@ -245,8 +255,8 @@ constexpr std::array<Command, 27> commands{{
     {"IN", commentCommand<'I', 'N'>},
     {"LN", commentCommand<'L', 'N'>},
     {"TA", nothingToDraw},
-    {"TO", nothingToDraw},
-    {"TD", nothingToDraw},
+    {"TO", objectAttribute},
+    {"TD", attributeDeletion},
     {"IC", nothingToDraw},
     {"PF", nothingToDraw},
     {"IJ", imageJustify},

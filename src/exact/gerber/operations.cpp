@@ -161,6 +161,7 @@ void drawTo(ReaderState& state, Point to, Point offset, std::uint64_t line) {
     run.object.polarity = state.polarity;
     run.object.target = Target::wireLayer;
     run.object.line = line;
+    run.object.net = state.nets.current;
   }
   stroke->path.segments.push_back(segment);
   state.current = to;
@@ -201,7 +202,8 @@ void flashAt(ReaderState& state, Point at, std::uint64_t line) {
     // clear pad on a dark plane stays dark.
     const Polarity polarity =
         shape.polarity == Polarity::dark ? state.polarity : turnedOver(state.polarity);
-    emitObject(state, Object{transformed(shape.shape, place), polarity, Target::padLayer, line});
+    emitObject(state, Object{transformed(shape.shape, place), polarity, Target::padLayer, line,
+                             state.nets.current});
   }
 }
 
@@ -220,6 +222,7 @@ void beginRegion(ReaderState& state, std::uint64_t line) {
   state.region = RegionRun{};
   state.region.open = true;
   state.region.line = line;
+  state.region.net = state.nets.current;
 }
 
 void endRegion(ReaderState& state, std::uint64_t line) {
@@ -232,7 +235,7 @@ void endRegion(ReaderState& state, std::uint64_t line) {
   state.region = RegionRun{};
   if (region.contours.empty()) return;
   emitObject(state, Object{Area{std::move(region.contours)}, state.polarity, Target::wireLayer,
-                           region.line});
+                           region.line, region.net});
 }
 
 void finishOperations(ReaderState& state, std::uint64_t line) {

@@ -204,7 +204,9 @@ void flashBlock(ReaderState& state, const Aperture& aperture, Point at, std::uin
   place.offset = at;
   for (const Object& object : *aperture.block) {
     if (droppingCopies(state)) return;
-    Object copy{transformed(object.shape, place), object.polarity, Target::padLayer, line};
+    // The objects of a block belong to the net of the flash that places them.
+    Object copy{transformed(object.shape, place), object.polarity, Target::padLayer, line,
+                state.nets.current};
     if (state.polarity == Polarity::clear) copy.polarity = turnedOver(copy.polarity);
     emitObject(state, std::move(copy));
   }

@@ -12,6 +12,7 @@
 #include "exact/gerber/coordinate_format.h"
 #include "exact/gerber/gerber_reader.h"
 #include "exact/gerber/image_commands.h"
+#include "exact/gerber/object_attributes.h"
 #include "exact/shapes/objects.h"
 #include "exact/shapes/transform.h"
 
@@ -31,6 +32,7 @@ struct StrokeRun {
 struct RegionRun {
   bool open = false;
   std::uint64_t line = 0;
+  NetId net = kNoNet;  // the net when it began
   std::vector<Path> contours;
   Path contour;
   bool contourStarted = false;
@@ -74,6 +76,7 @@ struct ReaderState {
 
   // Graphics state.
   Polarity polarity = Polarity::dark;
+  NetAttribute nets;
   Transform apertureTransform;  // %LM %LR %LS; its offset stays 0
   ApertureTable apertures;
   // The aperture of foundApertureCode, as found in the table last; the

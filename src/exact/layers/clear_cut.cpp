@@ -309,6 +309,7 @@ void ClearCutter::finish(const RingGrid& grid) {
         part.polarity = Polarity::dark;
         part.target = object.target;
         part.line = object.line;
+        part.net = object.net;
         ++counts_.pieces;
         send_(part);
       }

@@ -90,11 +90,17 @@ struct Stroke {
 
 using Shape = std::variant<Disc, Ring, Box, Obround, Area, Stroke>;
 
+// The net of an object, as the file's object attributes name it (%TO.N):
+// an id the sink was told the name of, or kNoNet.
+using NetId = std::uint32_t;
+inline constexpr NetId kNoNet = 0;
+
 struct Object {
   Shape shape;
   Polarity polarity = Polarity::dark;
   Target target = Target::wireLayer;
   std::uint64_t line = 0;  // the line of the Gerber file it comes from
+  NetId net = kNoNet;
 };
 
 enum class Unit : std::uint8_t { inch, millimetre };
@@ -133,6 +139,10 @@ struct Sink {
   // as long as they take: where the run looks for an interrupt, and may
   // throw to end the reading.
   std::function<void()> poll;
+  // "%TO.N,GND*%" names a net for the first time: the id its objects carry,
+  // from 1 up in the order the file names them. A net named "" or "N/C"
+  // (not connected) is none: its objects carry kNoNet.
+  std::function<void(NetId id, std::string_view name)> net;
   // Something that is not valid Gerber, skipped: "unknown command %XY*% skipped".
   std::function<void(std::uint64_t line, std::string_view message)> warning;
 };

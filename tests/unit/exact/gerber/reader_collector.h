@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct Collected {
   std::vector<Unit> units;
   std::vector<std::string> comments;
   std::vector<ApertureInfo> apertures;
+  // The nets in the order the reader named them: the id and the name.
+  std::vector<std::pair<NetId, std::string>> nets;
   std::vector<Warning> warnings;
   ReaderCounts counts;
   bool ended = false;
@@ -42,6 +45,7 @@ inline Sink collectingSink(Collected& into) {
   sink.unit = [&into](Unit unit) { into.units.push_back(unit); };
   sink.comment = [&into](std::string_view text) { into.comments.emplace_back(text); };
   sink.aperture = [&into](const ApertureInfo& info) { into.apertures.push_back(info); };
+  sink.net = [&into](NetId id, std::string_view name) { into.nets.emplace_back(id, name); };
   sink.warning = [&into](std::uint64_t line, std::string_view message) {
     into.warnings.push_back({line, std::string(message)});
   };
