@@ -33,6 +33,31 @@ char* roomFor(std::string& out, std::size_t length) {
   return out.data() + size;
 }
 
+// The signal name after the command word, "'GND' ", in single quotes with
+// each "'" and "\\" doubled, as the editor's script language asks; nothing
+// for none. The room it takes at most: every byte doubled, the quotes and
+// the blank.
+std::size_t signalRoom(std::string_view signal) {
+  return 2 * signal.size() + 3;
+}
+
+char* putQuoted(char* at, std::string_view name) {
+  *at++ = '\'';
+  for (const char c : name) {
+    if (c == '\'' || c == '\\') *at++ = c;
+    *at++ = c;
+  }
+  *at++ = '\'';
+  return at;
+}
+
+char* putSignal(char* at, std::string_view signal) {
+  if (signal.empty()) return at;
+  at = putQuoted(at, signal);
+  *at++ = ' ';
+  return at;
+}
+
 void endCommand(std::string& out, char* at) {
   at = put(at, ";");
   at = put(at, kLineEnd);
@@ -65,6 +90,11 @@ bool before(FixedPoint a, FixedPoint b) {
 
 }  // namespace
 
+void appendQuotedName(std::string& out, std::string_view name) {
+  char* at = putQuoted(roomFor(out, signalRoom(name)), name);
+  out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
 void appendCircle(std::string& out, double width, FixedPoint centre, FixedPoint rim) {
   char* at = roomFor(out, 3 * kWordRoom + kLongestFixedText + 2 * kLongestPointText);
   at = put(at, "CIRCLE ");
@@ -90,9 +120,12 @@ void appendRect(std::string& out, double rotationDegrees, FixedPoint a, FixedPoi
   endCommand(out, at);
 }
 
-void appendWire(std::string& out, double width, const std::vector<Vertex>& points) {
-  char* at = roomFor(out, 3 * kWordRoom + kLongestFixedText + points.size() * kVertexRoom);
+void appendWire(std::string& out, std::string_view signal, double width,
+                const std::vector<Vertex>& points) {
+  char* at = roomFor(
+      out, 3 * kWordRoom + signalRoom(signal) + kLongestFixedText + points.size() * kVertexRoom);
   at = put(at, "WIRE ");
+  at = putSignal(at, signal);
   at = writeFixed(at, toFixed(width));
   at = put(at, " ROUND");
   at = writePoints(at, points, points.size());
@@ -102,10 +135,13 @@ void appendWire(std::string& out, double width, const std::vector<Vertex>& point
 // The outline is written out to the first corner again, with the curve of
 // its closing edge: the editor closes a polygon where a point repeats the
 // first, and leaves unsaid what ";" does to an open one.
-void appendPolygon(std::string& out, double width, const std::vector<Vertex>& corners) {
+void appendPolygon(std::string& out, std::string_view signal, double width,
+                   const std::vector<Vertex>& corners) {
   const std::size_t count = corners.size() + 1;
-  char* at = roomFor(out, 2 * kWordRoom + kLongestFixedText + count * kVertexRoom);
+  char* at =
+      roomFor(out, 2 * kWordRoom + signalRoom(signal) + kLongestFixedText + count * kVertexRoom);
   at = put(at, "POLYGON ");
+  at = putSignal(at, signal);
   at = writeFixed(at, toFixed(width));
   at = writePoints(at, corners, count);
   endCommand(out, at);

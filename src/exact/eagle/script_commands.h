@@ -12,6 +12,10 @@ namespace plotvex::exact::script {
 
 inline constexpr std::string_view kLineEnd = "\r\n";
 
+// "GND" -> "'GND'": a signal name in single quotes, each "'" and "\" inside
+// it doubled, as the editor's script language asks.
+void appendQuotedName(std::string& out, std::string_view name);
+
 // Widths and rotations are in script units and degrees; points fixed.
 // "CIRCLE 0 (10 10) (12.5 10);": width 0 is a filled disc, a width a ring.
 void appendCircle(std::string& out, double width, FixedPoint centre, FixedPoint rim);
@@ -19,10 +23,14 @@ void appendCircle(std::string& out, double width, FixedPoint centre, FixedPoint 
 void appendRect(std::string& out, double rotationDegrees, FixedPoint a, FixedPoint b);
 // "WIRE 10 ROUND (0 0) -90 (10 10) +45 (20 10);", four points to a line;
 // a curve always has its sign, or the editor takes it for a new width.
-void appendWire(std::string& out, double width, const std::vector<Vertex>& points);
+// With a signal name: "WIRE 'GND' 10 ROUND (0 0) (10 0);".
+void appendWire(std::string& out, std::string_view signal, double width,
+                const std::vector<Vertex>& points);
 // "POLYGON 0.39 (0 0) (10 0) +90 (10 10) (0 0);" for closed corners: the
-// outline ends on its first corner again.
-void appendPolygon(std::string& out, double width, const std::vector<Vertex>& corners);
+// outline ends on its first corner again. With a signal name:
+// "POLYGON 'GND' 0.39 (0 0) ...;".
+void appendPolygon(std::string& out, std::string_view signal, double width,
+                   const std::vector<Vertex>& corners);
 
 // An outline of two corners (a circle as two half turns) becomes one of
 // three or four: each curved edge is cut at the middle of its arc, so that

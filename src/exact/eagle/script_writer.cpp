@@ -89,11 +89,12 @@ void ScriptWriter::comment(std::string_view text) {
   text_.append(kLineEnd);
 }
 
-void ScriptWriter::write(const Object& object) {
+void ScriptWriter::write(const Object& object, std::string_view signal) {
   // Clear shapes are cut out of what lies under them before they come here.
   if (object.polarity == Polarity::clear) return;
   ++counts_.objects;
   useLayer(object.target == Target::padLayer ? padLayer_ : wireLayer_);
+  signal_ = signal;
   std::visit(
       [this](const auto& shape) {
         using T = std::decay_t<decltype(shape)>;
@@ -105,6 +106,7 @@ void ScriptWriter::write(const Object& object) {
         if constexpr (std::is_same_v<T, Stroke>) writeStroke(shape);
       },
       object.shape);
+  signal_ = {};
 }
 
 void ScriptWriter::finish() {
@@ -117,18 +119,33 @@ void ScriptWriter::useLayer(int layer) {
   text_.append("CHANGE LAYER ").append(std::to_string(layer)).append(";").append(kLineEnd);
 }
 
+bool ScriptWriter::onSignalLayer() const {
+  return isSignalLayer(layer_);
+}
+
+// On a signal layer a circle line is a wire of two half turns, a filled
+// disc the polygon of its outline.
 void ScriptWriter::circle(double widthMm, Point centre, Point rim) {
   const FixedPoint c = fixedPoint(centre);
   const FixedPoint r = fixedPoint(rim);
-  if (!onOneClick(c, r, stepsPerClick_)) appendCircle(text_, widthMm * unitsPerMm_, c, r);
+  if (onOneClick(c, r, stepsPerClick_)) return;
+  if (!onSignalLayer()) return appendCircle(text_, widthMm * unitsPerMm_, c, r);
+  if (widthMm <= 0) return discPolygon(centre, 2 * distance(centre, rim));
+  const Point across{2 * centre.x - rim.x, 2 * centre.y - rim.y};
+  wire(widthMm, {{r, 0}, {fixedPoint(across), kHalfTurn}, {r, kHalfTurn}});
 }
 
 void ScriptWriter::filledDisc(Point centre, double diameterMm) {
   if (diameterMm > 0) circle(0, centre, {centre.x + diameterMm / 2, centre.y});
 }
 
+void ScriptWriter::discPolygon(Point centre, double diameterMm) {
+  const Point rim{centre.x + diameterMm / 2, centre.y};
+  polygon(Path{rim, {Segment{rim, kFullTurn, centre}}}, true);
+}
+
 void ScriptWriter::wire(double widthMm, const std::vector<Vertex>& points) {
-  appendWire(text_, widthMm * unitsPerMm_, points);
+  appendWire(text_, signal_, widthMm * unitsPerMm_, points);
 }
 
 // Arcs of more than half a turn are written as two halves: a curve of 360
@@ -154,13 +171,17 @@ void ScriptWriter::writeDisc(const Disc& disc) {
   filledDisc(disc.centre, disc.diameter);
 }
 
-// A ring is a circle line of width (d-h)/2 on the radius (d+h)/4.
+// A ring is a circle line of width (d-h)/2 on the radius (d+h)/4; on a
+// signal layer, where a pad is the polygon of its outline, the polygons of
+// its quarters.
 void ScriptWriter::writeRing(const Ring& ring) {
   const double d = ring.outerDiameter, h = ring.innerDiameter;
   if (h <= 0) return filledDisc(ring.centre, d);
   if (h >= d) return;
   const double lineWidth = (d - h) / 2;
-  if (lineWidth > kWidestWireMm) return annulus(ring.centre, h / 2, d / 2, 0, kFullTurn);
+  if (lineWidth > kWidestWireMm || onSignalLayer()) {
+    return annulus(ring.centre, h / 2, d / 2, 0, kFullTurn);
+  }
   circle(lineWidth, ring.centre, {ring.centre.x + (d + h) / 4, ring.centre.y});
 }
 
@@ -177,9 +198,10 @@ void ScriptWriter::writeBox(const Box& box) {
   }
   if (turn < kRightAngleSlack || turn > kHalfTurn - kRightAngleSlack) turn = 0;
   const double tenths = turn * kRotationSteps;
-  if (std::abs(tenths - std::round(tenths)) > 1e-6) {
-    // Finer than the editor's rotation step: the corners as a polygon.
-    return polygon(rectangleCorners(box.centre, box.width, box.height, box.rotationDegrees));
+  if (std::abs(tenths - std::round(tenths)) > 1e-6 || onSignalLayer()) {
+    // Finer than the editor's rotation step, or on a signal layer: the
+    // corners as a polygon.
+    return polygon(rectangleCorners(box.centre, box.width, box.height, box.rotationDegrees), true);
   }
   const FixedPoint a = fixedPoint({box.centre.x - w / 2, box.centre.y - h / 2});
   const FixedPoint b = fixedPoint({box.centre.x + w / 2, box.centre.y + h / 2});
@@ -189,7 +211,8 @@ void ScriptWriter::writeBox(const Box& box) {
 }
 
 // An obround is one round wire of its smaller size between the centres of
-// its two round ends.
+// its two round ends; on a signal layer the polygon of its outline, two
+// sides and two half turns.
 void ScriptWriter::writeObround(const Obround& o) {
   const double small = std::min(o.width, o.height);
   const double reach = (std::max(o.width, o.height) - small) / 2;
@@ -198,6 +221,20 @@ void ScriptWriter::writeObround(const Obround& o) {
   const Point a = turned({o.centre.x - reach, o.centre.y}, o.centre, o.rotationDegrees + along);
   const Point b = turned({o.centre.x + reach, o.centre.y}, o.centre, o.rotationDegrees + along);
   if (onOneClick(fixedPoint(a), fixedPoint(b), stepsPerClick_)) return filledDisc(o.centre, small);
+  if (onSignalLayer()) {
+    if (small <= 0) return;
+    // From the right side of a to b, half a turn round b, back along the
+    // left side and half a turn round a: counter-clockwise.
+    const double length = distance(a, b), r = small / 2;
+    const Point left{-(b.y - a.y) / length * r, (b.x - a.x) / length * r};
+    const Point start{a.x - left.x, a.y - left.y};
+    return polygon(
+        Path{start,
+             {Segment{{b.x - left.x, b.y - left.y}, 0, {}},
+              Segment{{b.x + left.x, b.y + left.y}, kHalfTurn, b},
+              Segment{{a.x + left.x, a.y + left.y}, 0, {}}, Segment{start, kHalfTurn, a}}},
+        true);
+  }
   if (small > kWidestWireMm) {
     polygon(strokeBody(a, b, small));
     filledDisc(a, small);
@@ -283,14 +320,14 @@ void ScriptWriter::annulus(Point centre, double innerMm, double outerMm, double 
   }
 }
 
-void ScriptWriter::polygon(const std::vector<Point>& outlineMm) {
+void ScriptWriter::polygon(const std::vector<Point>& outlineMm, bool convex) {
   scratch_.clear();
   for (const Point& p : outlineMm) scratch_.push_back({fixedPoint(p), 0});
   dropCornersOnOneClick(scratch_, stepsPerClick_);
-  polygonOfCorners(scratch_);
+  polygonOfCorners(scratch_, convex);
 }
 
-void ScriptWriter::polygon(const Path& contourMm) {
+void ScriptWriter::polygon(const Path& contourMm, bool convex) {
   scratch_.clear();
   appendPathVertices(contourMm, scratch_);
   // The contour ends where it starts: the closing edge arrives at the first
@@ -301,31 +338,31 @@ void ScriptWriter::polygon(const Path& contourMm) {
   } else {
     scratch_.front().curve = 0;
   }
-  polygonOfCorners(scratch_);
+  polygonOfCorners(scratch_, convex);
 }
 
 // Corners in a ring, each with the curve of the edge arriving at it; on a
 // signal layer, where the editor refuses an outline that crosses or
 // touches itself, such an outline is split first.
-void ScriptWriter::polygonOfCorners(std::vector<Vertex>& corners) {
+void ScriptWriter::polygonOfCorners(std::vector<Vertex>& corners, bool convex) {
   if (corners.size() < 2) return;
-  if (isSignalLayer(layer_) && corners.size() >= 3 && !isSimpleOutline(corners)) {
+  if (!convex && isSignalLayer(layer_) && corners.size() >= 3 && !isSimpleOutline(corners)) {
     SplitResult split = splitContour(corners);
     counts_.approximations += split.approximations;
     counts_.contoursNotSplit += split.notSplit;
-    for (std::vector<Vertex>& piece : split.pieces) emitPolygon(piece);
+    for (std::vector<Vertex>& piece : split.pieces) emitPolygon(piece, false);
     return;
   }
-  emitPolygon(corners);
+  emitPolygon(corners, convex);
 }
 
 // A polygon with area, its outline moved inward by half the polygon width;
 // on a signal layer after the settings that let the editor fill it as drawn.
-void ScriptWriter::emitPolygon(std::vector<Vertex>& corners) {
+void ScriptWriter::emitPolygon(std::vector<Vertex>& corners, bool convex) {
   splitCurvedEdgesOfTwoCorners(corners);
   dropCornersOnOneClick(corners, stepsPerClick_);
   startAtALoneCorner(corners, stepsPerClick_);
-  if (isSignalLayer(layer_)) {
+  if (isSignalLayer(layer_) && !convex) {
     // Moved inward, a narrow neck can close into a crossing the editor
     // refuses: such an outline stays as drawn, a hair wider.
     std::vector<Vertex> moved = corners;
@@ -347,7 +384,7 @@ void ScriptWriter::emitPolygon(std::vector<Vertex>& corners) {
       }
     }
   }
-  appendPolygon(text_, polygonWidth_, corners);
+  appendPolygon(text_, signal_, polygonWidth_, corners);
 }
 
 }  // namespace plotvex::exact

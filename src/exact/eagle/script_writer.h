@@ -24,6 +24,11 @@ struct WriterCounts {
 // Writes the commands between the unit setup and the closing lines of the
 // script into text(), which the caller empties as it likes (text().clear()
 // after writing it out). The unit setup leaves the wire layer current.
+//
+// On the signal layers 1 to 16 the editor takes wires and polygons as
+// signals, and rectangles and circles as belonging to none: there every
+// object is written as WIRE (strokes) and POLYGON (areas, and flashes as
+// the outline of their pad), under the signal name it is given.
 class ScriptWriter {
  public:
   ScriptWriter(int wireLayer, int padLayer);
@@ -33,7 +38,9 @@ class ScriptWriter {
   void setUnit(Unit unit);
   // "TF.GenerationSoftware,KiCad" becomes "# TF.GenerationSoftware,KiCad".
   void comment(std::string_view text);
-  void write(const Object& object);
+  // The object under the signal `signal` (a name as the editor takes it,
+  // written in quotes; empty for none).
+  void write(const Object& object, std::string_view signal = {});
   // The closing commands of the drawing: RATSNEST when signal polygons wait
   // for it.
   void finish();
@@ -55,14 +62,18 @@ class ScriptWriter {
   void writeRectangleStroke(const Stroke& stroke);
 
   void useLayer(int layer);
+  bool onSignalLayer() const;
+  // A filled disc as the polygon of its outline: two half turns.
+  void discPolygon(Point centre, double diameterMm);
   void circle(double widthMm, Point centre, Point rim);
   void filledDisc(Point centre, double diameterMm);
   void wire(double widthMm, const std::vector<script::Vertex>& points);
   // A straight outline in millimetres, moved inward by half the polygon width.
-  void polygon(const std::vector<Point>& outlineMm);
-  void polygon(const Path& contourMm);
-  void polygonOfCorners(std::vector<script::Vertex>& corners);
-  void emitPolygon(std::vector<script::Vertex>& corners);
+  // A `convex` outline (a pad's) needs no look for crossings.
+  void polygon(const std::vector<Point>& outlineMm, bool convex = false);
+  void polygon(const Path& contourMm, bool convex = false);
+  void polygonOfCorners(std::vector<script::Vertex>& corners, bool convex);
+  void emitPolygon(std::vector<script::Vertex>& corners, bool convex);
   void annulus(Point centre, double innerMm, double outerMm, double startDegrees,
                double sweepDegrees);
   void appendPathVertices(const Path& path, std::vector<script::Vertex>& out) const;
@@ -76,6 +87,7 @@ class ScriptWriter {
   double polygonWidth_ = 0;  // in script units
   bool polygonSettingsWritten_ = false;
   bool signalPolygonWritten_ = false;
+  std::string_view signal_;  // the signal of the object being written
   std::string text_;
   WriterCounts counts_;
   std::vector<script::Vertex> scratch_;

@@ -99,13 +99,20 @@ class FidelityRender : public ScratchStateTest {
   }
 
   // The script as a run writes it: the unit setup of the default mode,
-  // the writer's commands, the closing lines; wire layer 1, pad layer 16.
-  void writeScript(const std::vector<Object>& objects, Unit unit = Unit::millimetre) {
-    state.wireLayer = 1;
-    state.padLayer = 16;
+  // the writer's commands, the closing lines; wire layer 1, pad layer 16
+  // unless told otherwise. On those signal layers every object goes under
+  // a signal, as a run names its copper.
+  void writeScript(const std::vector<Object>& objects, Unit unit = Unit::millimetre,
+                   std::int16_t wireLayer = 1, std::int16_t padLayer = 16) {
+    state.wireLayer = wireLayer;
+    state.padLayer = padLayer;
     openForWriting(state, 2, "BOARD.SCR");
     state.scriptChannel = 2;
-    scriptOut(state).text("LAYER  1 GBR1;").end().text("LAYER  16 GBR16;").end();
+    for (const std::int16_t layer : {wireLayer, padLayer}) {
+      scriptOut(state)
+          .text("LAYER  " + std::to_string(layer) + " GBR" + std::to_string(layer) + ";")
+          .end();
+    }
     if (unit == Unit::inch) {
       setInchUnits(state);
     } else {
@@ -113,7 +120,8 @@ class FidelityRender : public ScratchStateTest {
     }
     ScriptWriter writer(state.wireLayer, state.padLayer);
     writer.setUnit(unit);
-    for (const Object& object : objects) writer.write(object);
+    const bool signals = wireLayer <= 16 || padLayer <= 16;
+    for (const Object& object : objects) writer.write(object, signals ? "S" : "");
     writer.finish();
     scriptOut(state).text(writer.text());
     scriptOut(state).text(";").end().text("SET UNDO_LOG ON;").end().text("WINDOW FIT;").end();
@@ -121,15 +129,19 @@ class FidelityRender : public ScratchStateTest {
   }
 
   // compare.py on BOARD.GBR and BOARD.SCR: its IoU is 0.99 or better and no
-  // pixel of one picture lies more than a pixel away from the other.
-  void expectGerbvsPicture() {
+  // pixel of one picture lies more than a pixel away from the other, but
+  // for `scriptBeyond` pixels of the script's.
+  void expectGerbvsPicture(long scriptBeyond = 0) {
     const std::string out = run(std::string(kPython) + " " + (kTools / "compare.py").string() +
                                 " BOARD.GBR BOARD.SCR --dpi 1000 --diff diff.png");
     // "IoU 0.9953   lit: ..." and "beyond 1 px: only-gerber 0   only-script 0".
     const std::size_t iou = out.find("IoU ");
     ASSERT_NE(iou, std::string::npos) << out;
     EXPECT_GE(std::stod(out.substr(iou + 4)), 0.99) << out;
-    EXPECT_NE(out.find("beyond 1 px: only-gerber 0   only-script 0"), std::string::npos) << out;
+    const std::string beyond = "beyond 1 px: only-gerber 0   only-script ";
+    const std::size_t at = out.find(beyond);
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_LE(std::stol(out.substr(at + beyond.size())), scriptBeyond) << out;
   }
 
   static std::string run(const std::string& command) {
@@ -154,21 +166,35 @@ TEST_F(FidelityRender, TheRendererFindsNothingToRefuse) {
   const std::string out = run(std::string(kPython) + " " + (kTools / "scr_render.py").string() +
                               " --initial-unit MM BOARD.SCR");
   EXPECT_EQ(out.find("warn:"), std::string::npos) << out;
-  // Wire layer: the tracks (two segments, two arcs), the full circle, the
-  // wide stroke and the wide arc (four end discs), the polygons of the
-  // rectangle draw, the wide body, the cut-in region (two pieces), the
-  // curved region, the wide arc (one quarter) and the rectangle's 56 steps
-  // along its arc. Pad layer: the flashes.
-  EXPECT_NE(out.find("layer 1 GBR1: arc=2, circle=5, poly=62, seg=2"), std::string::npos) << out;
-  EXPECT_NE(out.find("layer 16 GBR16: circle=2, rect=1, seg=2"), std::string::npos) << out;
-  EXPECT_NE(out.find("62  note:signal-layer POLYGON"), std::string::npos) << out;
+  // Wire layer: the tracks (two segments, two arcs), the full circle (a
+  // wire of two half turns), the polygons of the four end discs of the wide
+  // stroke and the wide arc, of the rectangle draw, the wide body, the
+  // cut-in region (two pieces), the curved region, the wide arc (one
+  // quarter) and the rectangle's 56 steps along its arc. Pad layer: the
+  // flashes as the polygons of their outlines, the ring in four quarters.
+  EXPECT_NE(out.find("layer 1 GBR1: arc=4, poly=66, seg=2"), std::string::npos) << out;
+  EXPECT_NE(out.find("layer 16 GBR16: poly=8"), std::string::npos) << out;
+  EXPECT_NE(out.find("74  note:signal-layer POLYGON"), std::string::npos) << out;
 }
 
 TEST_F(FidelityRender, ThePictureIsGerbvsPicture) {
   if (std::system("gerbv --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "gerbv is missing";
   writeFile("BOARD.GBR", kGerber);
-  writeScript(handMadeObjects());
+  writeScript(handMadeObjects(), Unit::millimetre, 101, 102);
   expectGerbvsPicture();
+}
+
+// On signal layers the pads are the polygons of their outlines: their
+// pictures are exact, but the renderer rounds a polygon's outline to whole
+// pixels where gerbv rounds a flash (a rectangle of an odd number of pixels
+// loses one), so a few pixels at the rims of the pads lie beyond: at most
+// a thousandth of a percent of those lit here (2.2 million).
+TEST_F(FidelityRender, ThePictureOnSignalLayersIsGerbvsPictureToo) {
+  if (std::system("gerbv --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "gerbv is missing";
+  writeFile("BOARD.GBR", kGerber);
+  writeScript(handMadeObjects());
+  constexpr long kRimPixels = 60;
+  expectGerbvsPicture(kRimPixels);
 }
 
 // An inch file is written in mil: a track with an arc, a rectangle, a ring
@@ -197,7 +223,7 @@ TEST_F(FidelityRender, InchFilesInMilAreGerbvsPictureToo) {
                object(Box{{50.8, 0}, 1.524, 0.762, 0}, Target::padLayer),
                object(Ring{{101.6, 0}, 1.27, 0.508}, Target::padLayer),
                object(Area{{square}}, Target::wireLayer)},
-              Unit::inch);
+              Unit::inch, 101, 102);
   EXPECT_NE(readFile("BOARD.SCR").find("WIRE 10 ROUND (0 0) (1000 0) (1000 500) +180 (0 500);"),
             std::string::npos);
   expectGerbvsPicture();
