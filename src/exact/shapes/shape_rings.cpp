@@ -42,7 +42,11 @@ int stepsFor(double sweepDegrees, double radius, const RingGrid& grid) {
 
 class RingBuilder {
  public:
-  RingBuilder(const RingGrid& grid, std::vector<GridRing>& rings) : grid_(grid), rings_(rings) {}
+  RingBuilder(const RingGrid& grid, std::vector<GridRing>& rings)
+      : grid_(grid), rings_(rings), ring_(own_) {}
+  // Points go on the end of `into`, for walk() only.
+  RingBuilder(const RingGrid& grid, std::vector<GridRing>& rings, GridRing& into)
+      : grid_(grid), rings_(rings), ring_(into) {}
 
   void add(Point p) {
     const GridPoint g = onGrid(p, grid_);
@@ -57,6 +61,11 @@ class RingBuilder {
   }
 
   void path(const Path& path) {
+    walk(path);
+    close();
+  }
+
+  void walk(const Path& path) {
     add(path.start);
     Point last = path.start;
     for (const Segment& s : path.segments) {
@@ -68,7 +77,6 @@ class RingBuilder {
       }
       last = s.to;
     }
-    close();
   }
 
   void outline(const Outline& corners) {
@@ -118,7 +126,8 @@ class RingBuilder {
  private:
   const RingGrid& grid_;
   std::vector<GridRing>& rings_;
-  GridRing ring_;
+  GridRing own_;
+  GridRing& ring_;
 };
 
 void obround(const Obround& o, RingBuilder& b) {
@@ -237,6 +246,12 @@ void appendRings(const Shape& shape, const RingGrid& grid, std::vector<GridRing>
         }
       },
       shape);
+}
+
+void appendPathPoints(const Path& path, const RingGrid& grid, GridRing& points) {
+  std::vector<GridRing> none;
+  RingBuilder b(grid, none, points);
+  b.walk(path);
 }
 
 bool hasCurves(const Shape& shape) {

@@ -25,6 +25,11 @@ Point offGrid(GridPoint p, const RingGrid& grid);
 // steps.
 void appendRings(const Shape& shape, const RingGrid& grid, std::vector<GridRing>& rings);
 
+// The points a path runs through, on the grid, its arcs in straight steps;
+// a point equal to the one before it is left out. The centre line a round
+// pen strokes.
+void appendPathPoints(const Path& path, const RingGrid& grid, GridRing& points);
+
 // Whether the shape's outline follows a curve with straight steps.
 bool hasCurves(const Shape& shape);
 

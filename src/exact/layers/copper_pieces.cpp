@@ -1,0 +1,710 @@
+// Which copper touches which: the connected pieces of the copper on each signal layer.
+#include "exact/layers/copper_pieces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "exact/shapes/shape_rings.h"
+
+namespace plotvex::exact {
+
+namespace {
+
+// Shapes are kept on a grid of 10 nanometres, as 32-bit offsets from the
+// first point added: 21 metres either way.
+constexpr double kStepsPerMm = 1e5;
+// Shapes closer than one step of the editor (0.1 micrometre) touch.
+constexpr double kTouchSteps = 10;
+// Curves are followed by straight steps at most this far from them; a shape
+// with curves touches that much farther.
+constexpr double kChordErrorMm = 0.0005;
+constexpr RingGrid kGrid{kStepsPerMm, kChordErrorMm};
+constexpr auto kChordErrorSteps = static_cast<std::int32_t>(kChordErrorMm * kStepsPerMm);
+// A part with more segments than this is found in by an index of its own.
+constexpr std::uint32_t kIndexedSegments = 32;
+// Index grids have at most this many cells a side; a box that covers more
+// cells than kMostCellsPerBox is looked at by every query instead.
+constexpr std::int64_t kMostCellsPerAxis = 1024;
+constexpr std::int64_t kMostCellsPerBox = 256;
+constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+struct Point32 {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
+struct Box32 {
+  std::int32_t left = 0;
+  std::int32_t bottom = 0;
+  std::int32_t right = -1;
+  std::int32_t top = -1;
+};
+
+std::int32_t clamped(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+bool boxesMeet(const Box32& a, const Box32& b, std::int64_t reach) {
+  return std::int64_t{a.left} - reach <= b.right && std::int64_t{b.left} - reach <= a.right &&
+         std::int64_t{a.bottom} - reach <= b.top && std::int64_t{b.bottom} - reach <= a.top;
+}
+
+double squared(double v) {
+  return v * v;
+}
+
+double pointSegmentSquared(Point32 p, Point32 a, Point32 b) {
+  const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+  const double px = static_cast<double>(p.x) - a.x, py = static_cast<double>(p.y) - a.y;
+  const double length = dx * dx + dy * dy;
+  double t = length > 0 ? (px * dx + py * dy) / length : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return squared(px - t * dx) + squared(py - t * dy);
+}
+
+double cross(Point32 o, Point32 a, Point32 b) {
+  return (static_cast<double>(a.x) - o.x) * (static_cast<double>(b.y) - o.y) -
+         (static_cast<double>(a.y) - o.y) * (static_cast<double>(b.x) - o.x);
+}
+
+// Whether the segments a and b come within `reach` of each other.
+bool segmentsWithin(Point32 a0, Point32 a1, Point32 b0, Point32 b1, double reach) {
+  const auto low = [](std::int32_t u, std::int32_t v) { return std::min(u, v); };
+  const auto high = [](std::int32_t u, std::int32_t v) { return std::max(u, v); };
+  if (low(a0.x, a1.x) - reach > high(b0.x, b1.x) || low(b0.x, b1.x) - reach > high(a0.x, a1.x) ||
+      low(a0.y, a1.y) - reach > high(b0.y, b1.y) || low(b0.y, b1.y) - reach > high(a0.y, a1.y)) {
+    return false;
+  }
+  const double d1 = cross(b0, b1, a0), d2 = cross(b0, b1, a1);
+  const double d3 = cross(a0, a1, b0), d4 = cross(a0, a1, b1);
+  if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) {
+    return true;
+  }
+  const double most = reach * reach;
+  return pointSegmentSquared(a0, b0, b1) <= most || pointSegmentSquared(a1, b0, b1) <= most ||
+         pointSegmentSquared(b0, a0, a1) <= most || pointSegmentSquared(b1, a0, a1) <= most;
+}
+
+// The cells of a uniform grid over a box, and the span of cells a box covers.
+struct CellGrid {
+  Box32 whole;
+  std::int64_t columns = 1;
+  std::int64_t rows = 1;
+  double width = 1;
+  double height = 1;
+
+  CellGrid() = default;
+  // About as many cells as items, as square as the box lets them be.
+  CellGrid(const Box32& box, std::size_t items) : whole(box) {
+    const double w = static_cast<double>(box.right) - box.left + 1;
+    const double h = static_cast<double>(box.top) - box.bottom + 1;
+    const double n = std::max<double>(1, static_cast<double>(items));
+    const auto count = [](double v) {
+      return std::clamp<std::int64_t>(static_cast<std::int64_t>(v), 1, kMostCellsPerAxis);
+    };
+    columns = count(std::sqrt(n * w / h));
+    rows = count(std::sqrt(n * h / w));
+    width = std::max(1.0, w / static_cast<double>(columns));
+    height = std::max(1.0, h / static_cast<double>(rows));
+  }
+
+  std::int64_t column(double x) const {
+    return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor((x - whole.left) / width)),
+                                    0, columns - 1);
+  }
+  std::int64_t row(double y) const {
+    return std::clamp<std::int64_t>(
+        static_cast<std::int64_t>(std::floor((y - whole.bottom) / height)), 0, rows - 1);
+  }
+  std::size_t cell(std::int64_t c, std::int64_t r) const {
+    return static_cast<std::size_t>(r * columns + c);
+  }
+  std::size_t cells() const { return static_cast<std::size_t>(columns * rows); }
+};
+
+struct Span {
+  std::int64_t c0 = 0, r0 = 0, c1 = -1, r1 = -1;
+  std::int64_t count() const { return (c1 - c0 + 1) * (r1 - r0 + 1); }
+};
+
+Span spanOf(const CellGrid& grid, double left, double bottom, double right, double top) {
+  return {grid.column(left), grid.row(bottom), grid.column(right), grid.row(top)};
+}
+
+// Items listed by the cells their boxes cover, in one block of memory; items
+// covering too many cells are listed apart and looked at by every query.
+struct CellLists {
+  CellGrid grid;
+  std::vector<std::uint32_t> starts;  // per cell, into items; one more at the end
+  std::vector<std::uint32_t> items;
+  std::vector<std::uint32_t> wide;
+
+  // `spanOfItem(i)` is the cell span of item i, or an empty span for none.
+  template <class SpanOf>
+  void build(const CellGrid& cellGrid, std::uint32_t count, const SpanOf& spanOfItem) {
+    grid = cellGrid;
+    starts.assign(grid.cells() + 1, 0);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const Span s = spanOfItem(i);
+      if (s.c1 < s.c0) continue;
+      if (s.count() > kMostCellsPerBox) continue;
+      for (std::int64_t r = s.r0; r <= s.r1; ++r) {
+        for (std::int64_t c = s.c0; c <= s.c1; ++c) ++starts[grid.cell(c, r) + 1];
+      }
+    }
+    for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
+    items.resize(starts.back());
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const Span s = spanOfItem(i);
+      if (s.c1 < s.c0) continue;
+      if (s.count() > kMostCellsPerBox) {
+        wide.push_back(i);
+        continue;
+      }
+      for (std::int64_t r = s.r0; r <= s.r1; ++r) {
+        for (std::int64_t c = s.c0; c <= s.c1; ++c) items[next[grid.cell(c, r)]++] = i;
+      }
+    }
+  }
+
+  template <class Visit>
+  bool anyIn(std::size_t cell, const Visit& visit) const {
+    for (std::uint32_t k = starts[cell]; k < starts[cell + 1]; ++k) {
+      if (visit(items[k])) return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+struct CopperPieces::Store {
+  struct Loop {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+  };
+
+  // A connected shape of one object: a centre line stroked with a round pen
+  // of `radius` (a disc is a line of one point), or, for `area`, closed
+  // outlines filled under the non-zero rule.
+  struct Part {
+    std::uint32_t object = 0;
+    std::uint32_t firstLoop = 0;
+    std::uint32_t loops = 0;
+    std::uint32_t segments = 0;
+    std::int32_t radius = 0;
+    std::int32_t slack = 0;
+    NetId net = kNoNet;
+    std::int16_t layer = 0;
+    bool area = false;
+    Box32 box;  // the pen's reach included
+  };
+
+  // A segment of a part as the indices of its two points.
+  struct Edge {
+    std::uint32_t from = 0;
+    std::uint32_t to = 0;
+  };
+
+  std::vector<Point32> points;
+  std::vector<Loop> loops;
+  std::vector<Part> parts;
+  std::vector<std::uint64_t> lines;  // per object
+  bool originSet = false;
+  GridPoint origin;
+  std::vector<GridRing> scratchRings;
+  GridRing scratchPoints;
+
+  // Answers.
+  std::vector<CopperSignal> signals;  // per object
+  std::uint32_t pieces = 0;
+  std::vector<NetPieces> nets;
+  std::vector<JoinedNets> joined;
+
+  // While solving.
+  std::vector<std::uint32_t> parent;
+  std::vector<std::uint32_t> size;
+  std::unordered_map<std::uint32_t, CellLists> partEdges;
+
+  Point32 onStore(GridPoint g) {
+    if (!originSet) {
+      originSet = true;
+      origin = g;
+    }
+    return {clamped(g.x - origin.x), clamped(g.y - origin.y)};
+  }
+
+  // Starts a part of the object; its loops follow.
+  Part& beginPart(std::uint32_t object, const Object& o, int layer, bool area, std::int32_t radius,
+                  bool curved) {
+    Part part;
+    part.object = object;
+    part.firstLoop = static_cast<std::uint32_t>(loops.size());
+    part.radius = radius;
+    part.slack = curved ? kChordErrorSteps : 0;
+    part.net = o.net;
+    part.layer = static_cast<std::int16_t>(layer);
+    part.area = area;
+    part.box = {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
+                std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
+    parts.push_back(part);
+    return parts.back();
+  }
+
+  void addLoop(const GridRing& ring) {
+    if (ring.empty()) return;
+    Part& part = parts.back();
+    Loop loop{static_cast<std::uint32_t>(points.size()), static_cast<std::uint32_t>(ring.size())};
+    for (const GridPoint& g : ring) {
+      const Point32 p = onStore(g);
+      points.push_back(p);
+      part.box.left = std::min(part.box.left, p.x);
+      part.box.bottom = std::min(part.box.bottom, p.y);
+      part.box.right = std::max(part.box.right, p.x);
+      part.box.top = std::max(part.box.top, p.y);
+    }
+    loops.push_back(loop);
+    ++part.loops;
+    if (part.area) {
+      part.segments += loop.count;
+    } else {
+      part.segments += loop.count == 1 ? 1 : loop.count - 1;
+    }
+  }
+
+  // Ends the part: its box reaches as far as its pen; a part without points is dropped.
+  void endPart() {
+    Part& part = parts.back();
+    if (part.loops == 0) {
+      parts.pop_back();
+      return;
+    }
+    const std::int64_t reach = std::int64_t{part.radius} + part.slack;
+    part.box = {clamped(part.box.left - reach), clamped(part.box.bottom - reach),
+                clamped(part.box.right + reach), clamped(part.box.top + reach)};
+  }
+
+  void addCentreLine(std::uint32_t object, const Object& o, int layer, double radiusMm,
+                     const GridRing& line, bool curved) {
+    beginPart(object, o, layer, false, clamped(std::llround(radiusMm * kStepsPerMm)), curved);
+    addLoop(line);
+    endPart();
+  }
+
+  void addRings(std::uint32_t object, const Object& o, int layer, const Shape& shape) {
+    scratchRings.clear();
+    appendRings(shape, kGrid, scratchRings);
+    if (scratchRings.empty()) return;
+    beginPart(object, o, layer, true, 0, hasCurves(shape));
+    for (const GridRing& ring : scratchRings) addLoop(ring);
+    endPart();
+  }
+
+  void add(std::uint32_t object, const Object& o, int layer) {
+    std::visit(
+        [&](const auto& s) {
+          using T = std::decay_t<decltype(s)>;
+          if constexpr (std::is_same_v<T, Disc>) {
+            if (s.diameter <= 0) return;
+            addCentreLine(object, o, layer, s.diameter / 2, {onGrid(s.centre, kGrid)}, false);
+          } else if constexpr (std::is_same_v<T, Obround>) {
+            addObround(object, o, layer, s);
+          } else if constexpr (std::is_same_v<T, Stroke>) {
+            addStroke(object, o, layer, s);
+          } else if constexpr (std::is_same_v<T, Area>) {
+            // Each contour is a region of its own, joined to the others
+            // only where they meet.
+            for (const Path& contour : s.contours) addContour(object, o, layer, contour);
+          } else {
+            addRings(object, o, layer, s);
+          }
+        },
+        o.shape);
+  }
+
+  void addObround(std::uint32_t object, const Object& o, int layer, const Obround& s) {
+    // A flat one (no height) is drawn as a line all the same.
+    const double small = std::max(0.0, std::min(s.width, s.height));
+    const double reach = (std::max(s.width, s.height) - small) / 2;
+    if (small <= 0 && reach <= 0) return;
+    const double along =
+        (s.rotationDegrees + (s.width >= s.height ? 0 : 90)) * std::acos(-1.0) / 180;
+    const Point d{reach * std::cos(along), reach * std::sin(along)};
+    addCentreLine(object, o, layer, small / 2,
+                  {onGrid({s.centre.x - d.x, s.centre.y - d.y}, kGrid),
+                   onGrid({s.centre.x + d.x, s.centre.y + d.y}, kGrid)},
+                  false);
+  }
+
+  void addStroke(std::uint32_t object, const Object& o, int layer, const Stroke& s) {
+    if (s.pen.kind == Pen::Kind::rectangle && s.pen.width > 0 && s.pen.height > 0) {
+      return addRings(object, o, layer, s);
+    }
+    scratchPoints.clear();
+    appendPathPoints(s.path, kGrid, scratchPoints);
+    bool curved = false;
+    for (const Segment& segment : s.path.segments) curved = curved || segment.sweepDegrees != 0;
+    const double radius = s.pen.kind == Pen::Kind::rectangle
+                              ? std::max(s.pen.width, s.pen.height) / 2
+                              : s.pen.width / 2;
+    addCentreLine(object, o, layer, radius, scratchPoints, curved);
+  }
+
+  // A region's contour is filled whichever way round it runs; one without
+  // area (a sliver, a line drawn as a region) is its line, which still
+  // touches what it lies on.
+  void addContour(std::uint32_t object, const Object& o, int layer, const Path& contour) {
+    scratchPoints.clear();
+    appendPathPoints(contour, kGrid, scratchPoints);
+    while (scratchPoints.size() > 1 && scratchPoints.back() == scratchPoints.front()) {
+      scratchPoints.pop_back();
+    }
+    bool curved = false;
+    for (const Segment& segment : contour.segments) curved = curved || segment.sweepDegrees != 0;
+    if (scratchPoints.size() >= 3 && twiceSignedArea(scratchPoints) != 0) {
+      beginPart(object, o, layer, true, 0, curved);
+      addLoop(scratchPoints);
+      endPart();
+      return;
+    }
+    addCentreLine(object, o, layer, 0, scratchPoints, curved);
+  }
+
+  // Every segment of the part, until `visit` returns true.
+  template <class Visit>
+  bool anyEdge(const Part& part, const Visit& visit) const {
+    for (std::uint32_t l = part.firstLoop; l < part.firstLoop + part.loops; ++l) {
+      const Loop& loop = loops[l];
+      const std::uint32_t end = loop.first + loop.count;
+      if (loop.count == 1) {
+        if (visit(Edge{loop.first, loop.first})) return true;
+        continue;
+      }
+      for (std::uint32_t k = loop.first; k + 1 < end; ++k) {
+        if (visit(Edge{k, k + 1})) return true;
+      }
+      if (part.area && visit(Edge{end - 1, loop.first})) return true;
+    }
+    return false;
+  }
+
+  const CellLists& edgesOf(std::uint32_t index) {
+    auto found = partEdges.find(index);
+    if (found != partEdges.end()) return found->second;
+    const Part& part = parts[index];
+    std::vector<Edge> edges;
+    edges.reserve(part.segments);
+    anyEdge(part, [&](Edge e) {
+      edges.push_back(e);
+      return false;
+    });
+    CellLists& lists = partEdges[index];
+    const CellGrid grid(part.box, edges.size());
+    lists.build(grid, static_cast<std::uint32_t>(edges.size()), [&](std::uint32_t i) {
+      const Point32 a = points[edges[i].from], b = points[edges[i].to];
+      return spanOf(grid, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                    std::max(a.y, b.y));
+    });
+    // The lists name edges by their first point; the second is kept beside.
+    edgeEnds[index] = std::move(edges);
+    return lists;
+  }
+  std::unordered_map<std::uint32_t, std::vector<Edge>> edgeEnds;
+
+  // Whether an edge of the part comes within reach of the segment a b.
+  bool nearEdge(std::uint32_t index, Point32 a, Point32 b, double reach) {
+    const Part& part = parts[index];
+    if (part.segments <= kIndexedSegments) {
+      return anyEdge(
+          part, [&](Edge e) { return segmentsWithin(a, b, points[e.from], points[e.to], reach); });
+    }
+    const CellLists& lists = edgesOf(index);
+    const std::vector<Edge>& edges = edgeEnds[index];
+    const auto test = [&](std::uint32_t i) {
+      return segmentsWithin(a, b, points[edges[i].from], points[edges[i].to], reach);
+    };
+    for (std::uint32_t i : lists.wide) {
+      if (test(i)) return true;
+    }
+    const Span s = spanOf(lists.grid, std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
+                          std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach);
+    for (std::int64_t r = s.r0; r <= s.r1; ++r) {
+      for (std::int64_t c = s.c0; c <= s.c1; ++c) {
+        if (lists.anyIn(lists.grid.cell(c, r), test)) return true;
+      }
+    }
+    return false;
+  }
+
+  // The winding number of the part's outlines about p is not zero.
+  bool inside(std::uint32_t index, Point32 p) {
+    const Part& part = parts[index];
+    if (p.x < part.box.left || p.x > part.box.right || p.y < part.box.bottom ||
+        p.y > part.box.top) {
+      return false;
+    }
+    // Each edge that crosses the line y = p.y to the right of p, upward or
+    // downward, counted once: in the cell where it crosses.
+    const auto crossing = [&](Edge e, double& at) {
+      const Point32 a = points[e.from], b = points[e.to];
+      const bool up = a.y <= p.y && b.y > p.y;
+      const bool down = b.y <= p.y && a.y > p.y;
+      if (!up && !down) return 0;
+      at = a.x + (static_cast<double>(p.y) - a.y) * (static_cast<double>(b.x) - a.x) /
+                     (static_cast<double>(b.y) - a.y);
+      at = std::clamp(at, static_cast<double>(std::min(a.x, b.x)),
+                      static_cast<double>(std::max(a.x, b.x)));
+      if (at <= p.x) return 0;
+      return up ? 1 : -1;
+    };
+    long winding = 0;
+    if (part.segments <= kIndexedSegments) {
+      anyEdge(part, [&](Edge e) {
+        double at = 0;
+        winding += crossing(e, at);
+        return false;
+      });
+      return winding != 0;
+    }
+    const CellLists& lists = edgesOf(index);
+    const std::vector<Edge>& edges = edgeEnds[index];
+    for (std::uint32_t i : lists.wide) {
+      double at = 0;
+      winding += crossing(edges[i], at);
+    }
+    const std::int64_t r = lists.grid.row(p.y);
+    for (std::int64_t c = lists.grid.column(p.x); c < lists.grid.columns; ++c) {
+      lists.anyIn(lists.grid.cell(c, r), [&](std::uint32_t i) {
+        double at = 0;
+        const int turn = crossing(edges[i], at);
+        if (turn != 0 && lists.grid.column(at) == c) winding += turn;
+        return false;
+      });
+    }
+    return winding != 0;
+  }
+
+  bool touch(std::uint32_t i, std::uint32_t j) {
+    if (parts[i].segments > parts[j].segments) std::swap(i, j);
+    const Part& a = parts[i];
+    const Part& b = parts[j];
+    const double reach = static_cast<double>(a.radius) + b.radius + kTouchSteps + a.slack + b.slack;
+    if (anyEdge(a, [&](Edge e) { return nearEdge(j, points[e.from], points[e.to], reach); })) {
+      return true;
+    }
+    // No outline comes near the other: one lies wholly inside the other, or apart.
+    const Point32 pa = points[loops[a.firstLoop].first];
+    const Point32 pb = points[loops[b.firstLoop].first];
+    return (b.area && inside(j, pa)) || (a.area && inside(i, pb));
+  }
+
+  std::uint32_t find(std::uint32_t i) {
+    while (parent[i] != i) {
+      parent[i] = parent[parent[i]];
+      i = parent[i];
+    }
+    return i;
+  }
+
+  void unite(std::uint32_t i, std::uint32_t j) {
+    i = find(i);
+    j = find(j);
+    if (i == j) return;
+    if (size[i] < size[j]) std::swap(i, j);
+    parent[j] = i;
+    size[i] += size[j];
+  }
+
+  void solve();
+};
+
+void CopperPieces::Store::solve() {
+  const auto n = static_cast<std::uint32_t>(parts.size());
+  parent.resize(n);
+  size.assign(n, 1);
+  for (std::uint32_t i = 0; i < n; ++i) parent[i] = i;
+  // The parts of one unnamed object are written under one name.
+  for (std::uint32_t i = 1; i < n; ++i) {
+    if (parts[i].net == kNoNet && parts[i - 1].net == kNoNet &&
+        parts[i].object == parts[i - 1].object) {
+      unite(i - 1, i);
+    }
+  }
+
+  Box32 whole{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
+              std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
+  for (const Part& p : parts) {
+    whole.left = std::min(whole.left, p.box.left);
+    whole.bottom = std::min(whole.bottom, p.box.bottom);
+    whole.right = std::max(whole.right, p.box.right);
+    whole.top = std::max(whole.top, p.box.top);
+  }
+  CellLists index;
+  const std::int64_t margin = static_cast<std::int64_t>(kTouchSteps) + kChordErrorSteps;
+  if (n != 0) {
+    index.build(CellGrid(whole, n), n, [&](std::uint32_t i) {
+      const Box32& b = parts[i].box;
+      return spanOf(index.grid, static_cast<double>(b.left) - margin,
+                    static_cast<double>(b.bottom) - margin, static_cast<double>(b.right) + margin,
+                    static_cast<double>(b.top) + margin);
+    });
+  }
+  std::vector<bool> wide(n, false);
+  for (std::uint32_t i : index.wide) wide[i] = true;
+
+  // Unnamed parts that touch a part of a net, and the pairs of their sets
+  // already found to touch.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> crossings;
+  std::unordered_set<std::uint64_t> crossed;
+  std::vector<std::uint32_t> seen(n, kNone);
+
+  const auto consider = [&](std::uint32_t i, std::uint32_t j) {
+    const Part& a = parts[i];
+    const Part& b = parts[j];
+    if (a.layer != b.layer) return;
+    if (!boxesMeet(a.box, b.box, static_cast<std::int64_t>(kTouchSteps))) return;
+    if (a.net == b.net) {
+      if (find(i) == find(j)) return;
+      if (touch(i, j)) unite(i, j);
+      return;
+    }
+    if (a.net != kNoNet && b.net != kNoNet) return;
+    const std::uint32_t unnamed = a.net == kNoNet ? i : j;
+    const std::uint32_t named = unnamed == i ? j : i;
+    const std::uint64_t key = (std::uint64_t{find(unnamed)} << 32) | find(named);
+    if (crossed.count(key) != 0) return;
+    if (!touch(i, j)) return;
+    crossed.insert(key);
+    crossings.emplace_back(unnamed, named);
+  };
+
+  for (std::uint32_t i = 0; i < n; ++i) {
+    if (wide[i]) {
+      for (std::uint32_t j = 0; j < i; ++j) consider(i, j);
+      continue;
+    }
+    for (std::uint32_t j : index.wide) {
+      if (j < i) consider(i, j);
+    }
+    const Box32& b = parts[i].box;
+    const Span s = spanOf(
+        index.grid, static_cast<double>(b.left) - margin, static_cast<double>(b.bottom) - margin,
+        static_cast<double>(b.right) + margin, static_cast<double>(b.top) + margin);
+    for (std::int64_t r = s.r0; r <= s.r1; ++r) {
+      for (std::int64_t c = s.c0; c <= s.c1; ++c) {
+        index.anyIn(index.grid.cell(c, r), [&](std::uint32_t j) {
+          if (j < i && seen[j] != i) {
+            seen[j] = i;
+            consider(i, j);
+          }
+          return false;
+        });
+      }
+    }
+  }
+  partEdges.clear();
+  edgeEnds.clear();
+
+  // Unnamed copper joins the first net it touches, the one the file named
+  // first; another it touches too is told.
+  std::unordered_map<std::uint32_t, NetId> joins;
+  std::unordered_map<std::uint32_t, NetId> others;
+  for (const auto& [unnamed, named] : crossings) {
+    const std::uint32_t root = find(unnamed);
+    const NetId net = parts[named].net;
+    auto [at, added] = joins.try_emplace(root, net);
+    if (added || at->second == net) continue;
+    others[root] = std::max(at->second, net);
+    at->second = std::min(at->second, net);
+  }
+  // The signal of each unnamed object, pieces numbered as their first
+  // objects come.
+  signals.assign(lines.size(), CopperSignal{});
+  std::unordered_map<std::uint32_t, std::uint32_t> pieceOf;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    if (parts[i].net != kNoNet) continue;
+    const std::uint32_t root = find(i);
+    CopperSignal signal;
+    if (const auto join = joins.find(root); join != joins.end()) {
+      signal.net = join->second;
+      if (const auto other = others.find(root); other != others.end()) {
+        joined.push_back({parts[i].object, join->second, other->second});
+        others.erase(other);
+      }
+    } else {
+      const auto [at, added] = pieceOf.try_emplace(root, pieces);
+      if (added) ++pieces;
+      signal.piece = at->second;
+    }
+    signals[parts[i].object] = signal;
+  }
+  // The unnamed copper now joins its net's pieces where it touches them.
+  for (const auto& [unnamed, named] : crossings) {
+    if (signals[parts[unnamed].object].net == parts[named].net) unite(unnamed, named);
+  }
+  // The pieces of each net.
+  std::unordered_map<std::uint32_t, std::uint32_t> pieceOfRoot;
+  std::unordered_map<NetId, std::size_t> netAt;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const NetId net = parts[i].net != kNoNet ? parts[i].net : signals[parts[i].object].net;
+    if (net == kNoNet) continue;
+    auto [slot, added] = netAt.try_emplace(net, nets.size());
+    if (added) nets.push_back({net, {}});
+    NetPieces& pieces = nets[slot->second];
+    if (pieceOfRoot.try_emplace(find(i), 0).second) pieces.firstObjects.push_back(parts[i].object);
+  }
+  std::sort(nets.begin(), nets.end(),
+            [](const NetPieces& a, const NetPieces& b) { return a.net < b.net; });
+}
+
+CopperPieces::CopperPieces() : store_(std::make_unique<Store>()) {}
+CopperPieces::~CopperPieces() = default;
+
+void CopperPieces::add(const Object& object, int layer) {
+  const auto index = static_cast<std::uint32_t>(store_->lines.size());
+  store_->lines.push_back(object.line);
+  store_->add(index, object, layer);
+}
+
+std::uint32_t CopperPieces::objects() const {
+  return static_cast<std::uint32_t>(store_->lines.size());
+}
+
+std::size_t CopperPieces::keptBytes() const {
+  const Store& s = *store_;
+  return s.points.capacity() * sizeof(Point32) + s.loops.capacity() * sizeof(Store::Loop) +
+         s.parts.capacity() * sizeof(Store::Part) + s.lines.capacity() * sizeof(std::uint64_t);
+}
+
+void CopperPieces::solve() {
+  store_->solve();
+}
+
+CopperSignal CopperPieces::signalOf(std::uint32_t object) const {
+  return object < store_->signals.size() ? store_->signals[object] : CopperSignal{};
+}
+
+std::uint32_t CopperPieces::unnamedPieces() const {
+  return store_->pieces;
+}
+
+const std::vector<NetPieces>& CopperPieces::nets() const {
+  return store_->nets;
+}
+
+const std::vector<JoinedNets>& CopperPieces::joined() const {
+  return store_->joined;
+}
+
+std::uint64_t CopperPieces::lineOf(std::uint32_t object) const {
+  return object < store_->lines.size() ? store_->lines[object] : 0;
+}
+
+}  // namespace plotvex::exact
