@@ -13,6 +13,7 @@
 #include "exact/gerber/clear_survey.h"
 #include "exact/gerber/gerber_reader.h"
 #include "exact/layers/clear_cut.h"
+#include "exact/run/copper_signals.h"
 #include "exact/shapes/extent.h"
 #include "exact/shapes/limit_reached.h"
 #include "exact/shapes/transform.h"
@@ -57,11 +58,15 @@ struct ExactRun {
   // Set when the file may draw clear: its objects are kept until its end.
   std::unique_ptr<exact::ClearCutter> cutter = nullptr;
   bool negative = false;
-  // Objects handed on to be drawn, whether written at once or kept to be cut.
+  // Objects handed on to be drawn, whether written at once or kept to be cut
+  // or named.
   std::uint64_t delivered = 0;
   // --max-objects, 0 for none, and the objects of this reading as it counts them.
   std::uint64_t maxObjects = 0;
   std::uint64_t objectsCounted = 0;
+  // Set when the wire or the pad layer is a signal layer: the copper there
+  // goes under signals.
+  std::unique_ptr<CopperSignals> copper = nullptr;
 };
 
 void flushScript(ExactRun& run) {
@@ -147,9 +152,14 @@ bool justify(ExactRun& run, const exact::Justification& justification) {
   return true;
 }
 
-void writeObject(ExactRun& run, const exact::Object& object) {
-  run.writer.write(object);
+void writeNamed(ExactRun& run, const exact::Object& object, std::string_view signal) {
+  run.writer.write(object, signal);
   if (run.writer.text().size() >= kFlushSize) flushScript(run);
+}
+
+void writeObject(ExactRun& run, const exact::Object& object) {
+  if (run.copper && run.copper->take(object)) return;
+  writeNamed(run, object, {});
 }
 
 void deliver(ExactRun& run, const exact::Object& object) {
@@ -225,6 +235,9 @@ bool readGerber(ExactRun& run) {
   sink.aperture = [&state](const exact::ApertureInfo& info) { recordAperture(state, info); };
   sink.justify = [&run](const exact::Justification& j) { return justify(run, j); };
   sink.poll = [] { stopIfInterrupted(); };
+  if (run.copper) {
+    sink.net = [&run](exact::NetId id, std::string_view name) { run.copper->net(id, name); };
+  }
   // The second reading shows nothing the first one showed.
   if (run.pass != Pass::drawingJustified) {
     sink.warning = [&run](std::uint64_t line, std::string_view message) {
@@ -277,6 +290,22 @@ void cutAndWrite(ExactRun& run) {
   }
 }
 
+// Names the copper that waited for its pieces, and tells of the nets in
+// PLVNOTES.SCR.
+void nameAndNote(ExactRun& run) {
+  if (!run.copper) return;
+  run.copper->finish();
+  flushScript(run);
+  for (const std::string& line : run.copper->noteLines(run.state.gerberFileName)) {
+    channelOut(run.state, kNotesChannel).text(line).end();
+  }
+}
+
+void showCopper(ExactRun& run) {
+  if (!run.copper) return;
+  for (const std::string& line : run.copper->screenLines()) showLine(run.state, line);
+}
+
 // Reads the whole file, twice when a justification asks for it; true when
 // M02 ended it.
 bool readWholeGerber(ExactRun& run) {
@@ -311,6 +340,13 @@ bool readWholeGerber(ExactRun& run) {
 void runExactConversion(ConverterState& state, UnitSetup unitSetup) {
   ExactRun run{state, exact::ScriptWriter(state.wireLayer, state.padLayer), unitSetup};
   run.maxObjects = state.maxObjects;
+  if (CopperSignals::anySignalLayer(state.wireLayer, state.padLayer)) {
+    run.copper = std::make_unique<CopperSignals>(
+        state.wireLayer, state.padLayer,
+        [&run](const exact::Object& object, std::string_view signal) {
+          writeNamed(run, object, signal);
+        });
+  }
   if (mayDrawClear(state)) {
     run.cutter = std::make_unique<exact::ClearCutter>(
         [&run](const exact::Object& object) { writeObject(run, object); }, kKeptShapesLimit);
@@ -322,9 +358,11 @@ void runExactConversion(ConverterState& state, UnitSetup unitSetup) {
     stopAtLimit(run, limit);
   }
   cutAndWrite(run);
+  nameAndNote(run);
   run.writer.finish();
   flushScript(run);
   showSummary(run, endedByM02);
+  showCopper(run);
 }
 
 }  // namespace plotvex

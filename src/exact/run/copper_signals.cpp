@@ -1,0 +1,187 @@
+// Exact mode's copper on the signal layers: every object under a signal, and the report of the
+// nets.
+#include "exact/run/copper_signals.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "exact/eagle/script_commands.h"
+
+namespace plotvex {
+
+namespace {
+
+// The copper kept to find its pieces may take this much memory: the
+// largest real copper file takes a few megabytes.
+constexpr std::size_t kKeptCopperLimit = std::size_t{256} << 20;
+constexpr std::size_t kMebibyte = std::size_t{1} << 20;
+// Open nets named on the screen; PLVNOTES.SCR lists them all.
+constexpr std::size_t kOpenNetsShown = 3;
+
+bool isSignalLayer(int layer) {
+  return layer >= 1 && layer <= 16;
+}
+
+std::string counted(std::size_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+// Gerber text in a comment line: nothing in it may end the line.
+std::string commentText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) c = '?';
+  }
+  return out;
+}
+
+std::string quoted(std::string_view name) {
+  std::string out;
+  exact::script::appendQuotedName(out, name);
+  return out;
+}
+
+}  // namespace
+
+CopperSignals::CopperSignals(int wireLayer, int padLayer, Write write)
+    : wireLayer_(wireLayer),
+      padLayer_(padLayer),
+      write_(std::move(write)),
+      plan_([this](const exact::Object& object,
+                   const exact::CopperSignal& signal) { write_(object, nameOf(signal)); },
+            kKeptCopperLimit) {}
+
+bool CopperSignals::anySignalLayer(int wireLayer, int padLayer) {
+  return isSignalLayer(wireLayer) || isSignalLayer(padLayer);
+}
+
+void CopperSignals::net(exact::NetId id, std::string_view name) {
+  if (id == exact::kNoNet || id <= nets_.size()) return;
+  while (nets_.size() + 1 < id)
+    nets_.push_back({"", names_.forNet("N$" + std::to_string(nets_.size() + 1))});
+  nets_.push_back({std::string(name), names_.forNet(name)});
+}
+
+int CopperSignals::layerOf(const exact::Object& object) const {
+  return object.target == exact::Target::padLayer ? padLayer_ : wireLayer_;
+}
+
+bool CopperSignals::take(const exact::Object& object) {
+  const int layer = layerOf(object);
+  if (!isSignalLayer(layer) || object.polarity != exact::Polarity::dark) return false;
+  plan_.take(object, layer);
+  return true;
+}
+
+void CopperSignals::finish() {
+  plan_.finish();
+}
+
+const std::string& CopperSignals::nameOf(const exact::CopperSignal& signal) {
+  if (signal.net != exact::kNoNet) {
+    if (signal.net > nets_.size()) net(signal.net, "N$" + std::to_string(signal.net));
+    Net& net = nets_[signal.net - 1];
+    net.written = true;
+    return net.signal;
+  }
+  while (pieces_.size() <= signal.piece) pieces_.push_back(names_.nextPiece());
+  return pieces_[signal.piece];
+}
+
+const std::string& CopperSignals::signalOfNet(exact::NetId id) const {
+  static const std::string none;
+  return id >= 1 && id <= nets_.size() ? nets_[id - 1].signal : none;
+}
+
+std::vector<std::string> CopperSignals::screenLines() const {
+  std::vector<std::string> lines;
+  const exact::CopperPieces& pieces = plan_.pieces();
+  if (plan_.overLimit()) {
+    lines.push_back("copper beyond " + std::to_string(kKeptCopperLimit / kMebibyte) +
+                    " MiB: the unnamed copper is one signal, " +
+                    (pieces_.empty() ? std::string("none") : pieces_.front()) +
+                    ", and the nets are not checked");
+  }
+  const std::vector<exact::NetPieces>& nets = pieces.nets();
+  if (!nets.empty()) {
+    std::size_t open = 0;
+    std::string shown;
+    for (const exact::NetPieces& net : nets) {
+      if (net.firstObjects.size() < 2) continue;
+      if (++open <= kOpenNetsShown) {
+        shown += (open == 1 ? " (" : ", ") + signalOfNet(net.net) + ": " +
+                 counted(net.firstObjects.size(), "piece", "pieces");
+      }
+    }
+    if (open > kOpenNetsShown) shown += ", ...";
+    if (open != 0) shown += ")";
+    std::string line = "nets: " + std::to_string(nets.size()) + " named, " +
+                       std::to_string(nets.size() - open) + " connected";
+    if (open != 0) line += ", " + std::to_string(open) + " open" + shown;
+    lines.push_back(line);
+    if (open != 0 && wireLayer_ != padLayer_ && isSignalLayer(wireLayer_) &&
+        isSignalLayer(padLayer_)) {
+      lines.push_back("(draws on layer " + std::to_string(wireLayer_) + " and flashes on layer " +
+                      std::to_string(padLayer_) +
+                      " never touch: one layer for both keeps a net whole)");
+    }
+  }
+  if (const std::uint32_t unnamed = pieces.unnamedPieces(); unnamed != 0 && !pieces_.empty()) {
+    lines.push_back("unnamed copper: " + counted(unnamed, "piece", "pieces") +
+                    (unnamed == 1 ? ", signal " + pieces_.front()
+                                  : ", each a signal of its own, " + pieces_.front() + " to " +
+                                        pieces_.back()));
+  }
+  if (!pieces.joined().empty()) {
+    lines.push_back(counted(pieces.joined().size(), "piece", "pieces") +
+                    " of unnamed copper touching two nets, written under the first (PLVNOTES.SCR)");
+  }
+  const auto renamed =
+      static_cast<std::size_t>(std::count_if(nets_.begin(), nets_.end(), [](const Net& n) {
+        return n.written && n.signal != n.gerberName;
+      }));
+  if (renamed != 0) {
+    lines.push_back(counted(renamed, "net name", "net names") +
+                    " changed into signal names EAGLE takes (PLVNOTES.SCR)");
+  }
+  return lines;
+}
+
+std::vector<std::string> CopperSignals::noteLines(std::string_view gerberName) const {
+  std::vector<std::string> lines;
+  const std::string file = "# " + commentText(gerberName) + ": ";
+  bool headed = false;
+  for (const Net& net : nets_) {
+    if (!net.written || net.signal == net.gerberName) continue;
+    if (!headed) lines.push_back(file + "net names changed into signal names EAGLE takes");
+    headed = true;
+    lines.push_back("# " + quoted(net.signal) + " is the net \"" + commentText(net.gerberName) +
+                    "\"");
+  }
+  const exact::CopperPieces& pieces = plan_.pieces();
+  headed = false;
+  for (const exact::NetPieces& net : pieces.nets()) {
+    if (net.firstObjects.size() < 2) continue;
+    if (!headed) lines.push_back(file + "nets whose copper is not one connected piece");
+    headed = true;
+    std::string line = "# " + quoted(signalOfNet(net.net)) + ": " +
+                       counted(net.firstObjects.size(), "piece", "pieces") + ", from lines";
+    for (std::size_t k = 0; k < net.firstObjects.size(); ++k) {
+      line += (k == 0 ? " " : ", ") + std::to_string(pieces.lineOf(net.firstObjects[k]));
+    }
+    lines.push_back(line);
+  }
+  headed = false;
+  for (const exact::JoinedNets& joined : pieces.joined()) {
+    if (!headed)
+      lines.push_back(file + "unnamed copper touching two nets, written under the first");
+    headed = true;
+    lines.push_back("# the piece from line " + std::to_string(pieces.lineOf(joined.firstObject)) +
+                    ": " + quoted(signalOfNet(joined.net)) + ", touching " +
+                    quoted(signalOfNet(joined.other)) + " too");
+  }
+  return lines;
+}
+
+}  // namespace plotvex

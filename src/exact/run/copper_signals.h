@@ -1,0 +1,67 @@
+// Exact mode's copper on the signal layers 1 to 16: every object under a
+// signal, named for its net or for its piece, and the report of the nets.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exact/eagle/signal_names.h"
+#include "exact/layers/signal_plan.h"
+#include "exact/shapes/objects.h"
+
+namespace plotvex {
+
+struct ConverterState;
+
+class CopperSignals {
+ public:
+  // Writes an object under the signal name.
+  using Write = std::function<void(const exact::Object& object, std::string_view signal)>;
+
+  // `wireLayer` and `padLayer`: where the two targets are drawn; copper is
+  // what lies on a signal layer.
+  CopperSignals(int wireLayer, int padLayer, Write write);
+  CopperSignals(const CopperSignals&) = delete;
+  CopperSignals& operator=(const CopperSignals&) = delete;
+
+  // True when some object may lie on a signal layer.
+  static bool anySignalLayer(int wireLayer, int padLayer);
+
+  // "%TO.N,GND*%": the file names a net. A net named again (a second
+  // reading of the file) keeps its first name.
+  void net(exact::NetId id, std::string_view name);
+  // Takes the object when it lies on a signal layer; false otherwise.
+  bool take(const exact::Object& object);
+  // The end of the file: the unnamed copper is written.
+  void finish();
+
+  // The lines for the screen, and the comment lines for PLVNOTES.SCR
+  // (headed by the Gerber file's name), after finish().
+  std::vector<std::string> screenLines() const;
+  std::vector<std::string> noteLines(std::string_view gerberName) const;
+
+ private:
+  struct Net {
+    std::string gerberName;
+    std::string signal;
+    bool written = false;
+  };
+
+  int layerOf(const exact::Object& object) const;
+  const std::string& nameOf(const exact::CopperSignal& signal);
+  const std::string& signalOfNet(exact::NetId id) const;
+
+  int wireLayer_;
+  int padLayer_;
+  Write write_;
+  exact::script::SignalNames names_;
+  std::vector<Net> nets_;  // by id, from 1
+  std::vector<std::string> pieces_;
+  exact::SignalPlan plan_;
+};
+
+}  // namespace plotvex
