@@ -30,7 +30,11 @@ FAKE = textwrap.dedent(
     name = sys.argv[-3]
     stem = os.path.splitext(os.path.basename(name))[0]
     if stem == "GOOD":
-        open("GOOD.SCR", "w").write("GRID MM;\\nLAYER 16;\\nCIRCLE 0 (1 1) (1.5 1);\\n")
+        # the pad as exact mode writes it on a signal layer: a named polygon
+        open("GOOD.SCR", "w").write(
+            "GRID MM;\\nLAYER 16;\\n"
+            "POLYGON 'P$1' 0.01 (1 0.505) +90 (1.495 1) +90 (1 1.495) +90 (0.505 1) +90 (1 0.505);\\n"
+        )
         open("PLVNOTES.SCR", "w").write("LAYER 20;\\nCIRCLE 0 (9 9) (19 9);\\n")
         print("converted")
     elif stem == "STOPS":
@@ -39,7 +43,10 @@ FAKE = textwrap.dedent(
         sys.exit(1)
     else:
         # the pad half a millimetre off, and a command left open
-        open("shifted.scr", "w").write("GRID MM;\\nLAYER 16;\\nCIRCLE 0 (1.5 1) (2 1)\\n")
+        open("shifted.scr", "w").write(
+            "GRID MM;\\nLAYER 16;\\n"
+            "POLYGON 'P$1' 0.01 (1.5 0.505) +90 (1.995 1) +90 (1.5 1.495) +90 (1.005 1) +90 (1.5 0.505)\\n"
+        )
     """
 )
 

@@ -32,6 +32,11 @@ MIN_POLYGON_CORNERS = 3
 CLICK_MM = 0.0001
 # Points written exactly one step apart differ by a hair less in binary.
 CLICK_SLACK_MM = 1e-9
+# On the layers Top (1), Route2..15 and Bottom (16) wires and polygons are
+# signals: one without a signal name that ends on other copper makes the
+# editor ask whether to connect the two, in the middle of the script, and
+# rectangles and circles there belong to no signal at all.
+SIGNAL_LAYERS = range(1, 17)
 
 TOKEN = re.compile(
     r"\s*(?:(?P<string>'(?:[^'\\]|\\.)*'?)|(?P<point>\([^()]*\)?)"
@@ -89,6 +94,7 @@ def tokens_of(text):
 class State:
     unit: str = START_UNIT
     width: float | None = None  # the width WIRE, ARC, CIRCLE and POLYGON share, in mm
+    layer: int | None = None  # the current layer, once a LAYER or CHANGE LAYER set it
     findings: list = field(default_factory=list)
 
     def add(self, line, rule, message):
@@ -157,8 +163,34 @@ def check_drawing(state, name, start, args):
             state.add(start, "polygon-corners", f"POLYGON with {points - closed} corner(s)")
 
 
+def layer_number(token):
+    """The layer a number token names, or None."""
+    if token.kind != "number":
+        return None
+    value = float(token.text)
+    return int(value) if value == int(value) else None
+
+
+def check_signal(state, name, start, args):
+    """On a signal layer: WIRE and POLYGON under a signal name, no RECT or CIRCLE."""
+    if state.layer not in SIGNAL_LAYERS:
+        return
+    if name in ("RECT", "CIRCLE"):
+        state.add(start, "no-signal", f"{name} on signal layer {state.layer} belongs to no signal")
+    elif name in ("WIRE", "POLYGON") and not (args and args[0].kind == "string"):
+        state.add(start, "unnamed-signal",
+                  f"{name} on signal layer {state.layer} without a signal name (the editor may ask to connect it)")
+
+
 def check_command(state, name, start, args):
     words = [t.text.upper() for t in args if t.kind == "word"]
+    if name == "LAYER" and len(args) == 1:
+        # "LAYER 1;" makes layer 1 current; "LAYER 1 GBR1;" only names it.
+        state.layer = layer_number(args[0])
+    elif name == "CHANGE" and len(args) >= 2 and args[0].kind == "word" and len(args[0].text) >= 2 \
+            and "LAYER".startswith(args[0].text.upper()):
+        state.layer = layer_number(args[1])
+    check_signal(state, name, start, args)
     if name == "GRID":
         for word in words:
             for unit in MM_PER_UNIT:

@@ -12,12 +12,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import script_lint  # noqa: E402
 
 # A script shaped like exact mode's: frame, polygon settings, wires with
-# curve angles over several lines, discs, rectangles, polygons, closing lines.
+# curve angles over several lines, discs, rectangles, polygons, closing lines,
+# on a user layer.
 GOOD = """\
 # G04 file attributes as comments; a # line may hold ; and WIRE
-LAYER 1;
+LAYER 101;
 GRID MIL 1 OFF;
-CHANGE LAYER 1;
+CHANGE LAYER 101;
 CHANGE ORPHANS ON;
 CHANGE THERMALS OFF;
 CHANGE ISOLATE 0;
@@ -41,6 +42,27 @@ GRID LAST;
 """
 
 
+# Copper on the signal layers: every WIRE and POLYGON under a quoted signal
+# name (a quote and a backslash doubled inside it), rectangles and circles
+# only on a user layer; the default mode's shortened "CHA LAY".
+GOOD_SIGNALS = """\
+LAYER  1 GBR1;
+LAYER  16 GBR16;
+GRID MM;
+CHA LAY 1 ;
+WIRE 'GND' 0.25 ROUND (0 0) (10 0);
+POLYGON 'O''Neil' 0.01 (0 0) (1 0) (1 1) (0 0);
+WIRE 'a\\\\b' 0.25 ROUND (0 0) +180 (0 10);
+CHANGE LAYER 16;
+POLYGON 'P$1' 0.01 (0 -0.5) +90 (0.5 0) +90 (0 0.5) +90 (-0.5 0)
+ +90 (0 -0.5);
+LAYER 101;
+RECT (0 0) (1 1);
+CIRCLE 0 (0 0) (1 0);
+WIRE 0.25 (0 0) (1 0);
+"""
+
+
 def lint_rules(text):
     return [f.rule for f in script_lint.lint_text(text)]
 
@@ -48,6 +70,28 @@ def lint_rules(text):
 class LintTest(unittest.TestCase):
     def test_good_script_is_clean(self):
         self.assertEqual(script_lint.lint_text(GOOD), [])
+
+    def test_named_copper_is_clean(self):
+        self.assertEqual(script_lint.lint_text(GOOD_SIGNALS), [])
+
+    def test_copper_without_a_signal_is_found(self):
+        # (what, script, [(line, rule), ...])
+        cases = [
+            ("unnamed wire on layer 1", "CHANGE LAYER 1;\nWIRE 0.25 (0 0) (1 0);\n", [(2, "unnamed-signal")]),
+            ("unnamed polygon on layer 16", "LAYER 16;\nPOLYGON 0.01 (0 0) (1 0) (1 1) (0 0);\n",
+             [(2, "unnamed-signal")]),
+            ("a rectangle on layer 2", "CHANGE LAYER 2;\nRECT (0 0) (1 1);\n", [(2, "no-signal")]),
+            ("a circle on layer 15", "CH lay 15;\nCIRCLE 0 (0 0) (1 0);\n", [(2, "no-signal")]),
+            ("the layer named, not chosen", "CHANGE LAYER 101;\nLAYER 1 GBR1;\nRECT (0 0) (1 1);\n", []),
+            ("layer 17 is no signal layer", "CHANGE LAYER 17;\nWIRE 0.25 (0 0) (1 0);\n", []),
+            ("before any layer nothing is known", "WIRE 0.25 (0 0) (1 0);\n", []),
+            ("back on a signal layer", "CHANGE LAYER 101;\nRECT (0 0) (1 1);\nCHANGE LAYER 1;\nRECT (0 0) (1 1);\n",
+             [(4, "no-signal")]),
+        ]
+        for what, text, expected in cases:
+            with self.subTest(what):
+                found = [(f.line, f.rule) for f in script_lint.lint_text(text)]
+                self.assertEqual(found, expected)
 
     def test_each_fault_is_found_on_its_line(self):
         # (what, script, [(line, rule), ...])
