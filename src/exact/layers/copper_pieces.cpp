@@ -652,13 +652,18 @@ void CopperPieces::Store::solve() {
   // The pieces of each net.
   std::unordered_map<std::uint32_t, std::uint32_t> pieceOfRoot;
   std::unordered_map<NetId, std::size_t> netAt;
+  std::vector<std::int16_t> firstLayer;
   for (std::uint32_t i = 0; i < n; ++i) {
     const NetId net = parts[i].net != kNoNet ? parts[i].net : signals[parts[i].object].net;
     if (net == kNoNet) continue;
     auto [slot, added] = netAt.try_emplace(net, nets.size());
-    if (added) nets.push_back({net, {}});
+    if (added) {
+      nets.push_back({net, {}, false});
+      firstLayer.push_back(parts[i].layer);
+    }
     NetPieces& pieces = nets[slot->second];
     if (pieceOfRoot.try_emplace(find(i), 0).second) pieces.firstObjects.push_back(parts[i].object);
+    if (parts[i].layer != firstLayer[slot->second]) pieces.onSeveralLayers = true;
   }
   std::sort(nets.begin(), nets.end(),
             [](const NetPieces& a, const NetPieces& b) { return a.net < b.net; });

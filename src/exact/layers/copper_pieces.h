@@ -26,6 +26,8 @@ struct CopperSignal {
 struct NetPieces {
   NetId net = kNoNet;
   std::vector<std::uint32_t> firstObjects;
+  // Its copper lies on more than one layer, which no piece joins.
+  bool onSeveralLayers = false;
 };
 
 // Unnamed copper that touches the copper of more than one net: it is

@@ -106,9 +106,11 @@ std::vector<std::string> CopperSignals::screenLines() const {
   const std::vector<exact::NetPieces>& nets = pieces.nets();
   if (!nets.empty()) {
     std::size_t open = 0;
+    bool split = false;
     std::string shown;
     for (const exact::NetPieces& net : nets) {
       if (net.firstObjects.size() < 2) continue;
+      split = split || net.onSeveralLayers;
       if (++open <= kOpenNetsShown) {
         shown += (open == 1 ? " (" : ", ") + signalOfNet(net.net) + ": " +
                  counted(net.firstObjects.size(), "piece", "pieces");
@@ -120,11 +122,9 @@ std::vector<std::string> CopperSignals::screenLines() const {
                        std::to_string(nets.size() - open) + " connected";
     if (open != 0) line += ", " + std::to_string(open) + " open" + shown;
     lines.push_back(line);
-    if (open != 0 && wireLayer_ != padLayer_ && isSignalLayer(wireLayer_) &&
-        isSignalLayer(padLayer_)) {
-      lines.push_back("(draws on layer " + std::to_string(wireLayer_) + " and flashes on layer " +
-                      std::to_string(padLayer_) +
-                      " never touch: one layer for both keeps a net whole)");
+    if (split) {
+      lines.push_back("(layer " + std::to_string(wireLayer_) + " draws and layer " +
+                      std::to_string(padLayer_) + " flashes never touch: give one layer for both)");
     }
   }
   if (const std::uint32_t unnamed = pieces.unnamedPieces(); unnamed != 0 && !pieces_.empty()) {

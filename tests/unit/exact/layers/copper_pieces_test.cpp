@@ -191,7 +191,19 @@ TEST(CopperPieces, NetsCountTheirPiecesAndUnnamedCopperJoinsTheNetItTouches) {
   EXPECT_EQ(pieces.nets()[0].firstObjects, (std::vector<std::uint32_t>{0, 3}));
   EXPECT_EQ(pieces.nets()[1].net, b);
   EXPECT_EQ(pieces.nets()[1].firstObjects, (std::vector<std::uint32_t>{4, 7}));
+  EXPECT_FALSE(pieces.nets()[0].onSeveralLayers);
   EXPECT_TRUE(pieces.joined().empty());
+}
+
+TEST(CopperPieces, ANetOnTwoLayersIsInPiecesThatNoLayerJoins) {
+  CopperPieces pieces;
+  pieces.add(disc(0, 0, 1, 1), kBottom);
+  pieces.add(track({{0, 0}, {5, 0}}, 0.2, 1), kTop);
+  pieces.add(disc(5, 0, 1, 1), kTop);
+  pieces.solve();
+  ASSERT_EQ(pieces.nets().size(), 1u);
+  EXPECT_EQ(pieces.nets()[0].firstObjects, (std::vector<std::uint32_t>{0, 1}));
+  EXPECT_TRUE(pieces.nets()[0].onSeveralLayers);
 }
 
 TEST(CopperPieces, UnnamedCopperTouchingTwoNetsJoinsTheOneNamedFirst) {
