@@ -247,7 +247,8 @@ void insetCorners(std::vector<Vertex>& corners, double distance) {
     const double l = std::hypot(b.x - a.x, b.y - a.y);
     const Point chord = l == 0 ? Point{} : Point{(b.x - a.x) / l, (b.y - a.y) / l};
     const double half = corners[i].curve / 2;
-    const Point start = turned(chord, {}, -half), end = turned(chord, {}, half);
+    const Point start = half == 0 ? chord : turned(chord, {}, -half);
+    const Point end = half == 0 ? chord : turned(chord, {}, half);
     startNormal[i] = {-start.y * inward, start.x * inward};
     endNormal[i] = {-end.y * inward, end.x * inward};
   }

@@ -139,7 +139,19 @@ void ScriptWriter::filledDisc(Point centre, double diameterMm) {
   if (diameterMm > 0) circle(0, centre, {centre.x + diameterMm / 2, centre.y});
 }
 
+// A disc well wider than the polygon is its four quarter turns, moved in
+// by half the polygon's width, written at once: a board has thousands.
 void ScriptWriter::discPolygon(Point centre, double diameterMm) {
+  const double inset = diameterMm / 2 * unitsPerMm_ - polygonWidth_ / 2;
+  if (inset > polygonWidth_) {
+    const FixedPoint c = fixedPoint(centre);
+    const script::Fixed r = script::toFixed(inset);
+    scratch_.assign({{{c.x, c.y - r}, kQuarterTurn},
+                     {{c.x + r, c.y}, kQuarterTurn},
+                     {{c.x, c.y + r}, kQuarterTurn},
+                     {{c.x - r, c.y}, kQuarterTurn}});
+    return appendInsetPolygon(scratch_);
+  }
   const Point rim{centre.x + diameterMm / 2, centre.y};
   polygon(Path{rim, {Segment{rim, kFullTurn, centre}}}, true);
 }
@@ -198,13 +210,25 @@ void ScriptWriter::writeBox(const Box& box) {
   }
   if (turn < kRightAngleSlack || turn > kHalfTurn - kRightAngleSlack) turn = 0;
   const double tenths = turn * kRotationSteps;
+  const FixedPoint a = fixedPoint({box.centre.x - w / 2, box.centre.y - h / 2});
+  const FixedPoint b = fixedPoint({box.centre.x + w / 2, box.centre.y + h / 2});
+  if (onSignalLayer() && box.rotationDegrees == 0) {
+    // A pad upright and well wider than the polygon: its corners moved in
+    // by half the polygon's width, written at once.
+    const script::Fixed in = script::toFixed(polygonWidth_ / 2);
+    if (b.x - a.x > 4 * in && b.y - a.y > 4 * in) {
+      scratch_.assign({{{a.x + in, a.y + in}, 0},
+                       {{b.x - in, a.y + in}, 0},
+                       {{b.x - in, b.y - in}, 0},
+                       {{a.x + in, b.y - in}, 0}});
+      return appendInsetPolygon(scratch_);
+    }
+  }
   if (std::abs(tenths - std::round(tenths)) > 1e-6 || onSignalLayer()) {
     // Finer than the editor's rotation step, or on a signal layer: the
     // corners as a polygon.
     return polygon(rectangleCorners(box.centre, box.width, box.height, box.rotationDegrees), true);
   }
-  const FixedPoint a = fixedPoint({box.centre.x - w / 2, box.centre.y - h / 2});
-  const FixedPoint b = fixedPoint({box.centre.x + w / 2, box.centre.y + h / 2});
   const FixedPoint across{b.x, a.y};
   if (!onOneClick(a, across, stepsPerClick_) && !onOneClick(across, b, stepsPerClick_))
     appendRect(text_, std::round(tenths) / kRotationSteps, a, b);
@@ -374,6 +398,12 @@ void ScriptWriter::emitPolygon(std::vector<Vertex>& corners, bool convex) {
   }
   dropCornersOnOneClick(corners, stepsPerClick_);
   if (corners.size() < 3) return;
+  appendInsetPolygon(corners);
+}
+
+// Corners already moved in by half the polygon width; on a signal layer
+// after the settings that let the editor fill it as drawn.
+void ScriptWriter::appendInsetPolygon(const std::vector<Vertex>& corners) {
   if (isSignalLayer(layer_)) {
     signalPolygonWritten_ = true;
     if (!polygonSettingsWritten_) {

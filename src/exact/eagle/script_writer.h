@@ -74,6 +74,7 @@ class ScriptWriter {
   void polygon(const Path& contourMm, bool convex = false);
   void polygonOfCorners(std::vector<script::Vertex>& corners, bool convex);
   void emitPolygon(std::vector<script::Vertex>& corners, bool convex);
+  void appendInsetPolygon(const std::vector<script::Vertex>& corners);
   void annulus(Point centre, double innerMm, double outerMm, double startDegrees,
                double sweepDegrees);
   void appendPathVertices(const Path& path, std::vector<script::Vertex>& out) const;

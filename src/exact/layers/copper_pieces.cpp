@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
+#include "exact/layers/box_levels.h"
+#include "exact/shapes/angles.h"
 #include "exact/shapes/shape_rings.h"
 
 namespace plotvex::exact {
@@ -26,7 +29,8 @@ constexpr double kChordErrorMm = 0.0005;
 constexpr RingGrid kGrid{kStepsPerMm, kChordErrorMm};
 constexpr auto kChordErrorSteps = static_cast<std::int32_t>(kChordErrorMm * kStepsPerMm);
 // A part with more segments than this is found in by an index of its own.
-constexpr std::uint32_t kIndexedSegments = 32;
+constexpr std::uint32_t kIndexedSegments = 64;
+constexpr std::size_t kEdgesPerCell = 4;
 // Index grids have at most this many cells a side; a box that covers more
 // cells than kMostCellsPerBox is looked at by every query instead.
 constexpr std::int64_t kMostCellsPerAxis = 1024;
@@ -53,6 +57,14 @@ std::int32_t clamped(std::int64_t v) {
 bool boxesMeet(const Box32& a, const Box32& b, std::int64_t reach) {
   return std::int64_t{a.left} - reach <= b.right && std::int64_t{b.left} - reach <= a.right &&
          std::int64_t{a.bottom} - reach <= b.top && std::int64_t{b.bottom} - reach <= a.top;
+}
+
+// Half away from zero, as llround does; a value beyond any board is held
+// at a bound far inside 64 bits.
+std::int64_t roundedHalfAway(double v) {
+  constexpr double kBound = 1e15;
+  v = std::clamp(v, -kBound, kBound);
+  return static_cast<std::int64_t>(v < 0 ? v - 0.5 : v + 0.5);
 }
 
 double squared(double v) {
@@ -96,31 +108,32 @@ struct CellGrid {
   Box32 whole;
   std::int64_t columns = 1;
   std::int64_t rows = 1;
-  double width = 1;
-  double height = 1;
+  std::int64_t width = 1;  // of a cell
+  std::int64_t height = 1;
 
   CellGrid() = default;
   // About as many cells as items, as square as the box lets them be.
   CellGrid(const Box32& box, std::size_t items) : whole(box) {
-    const double w = static_cast<double>(box.right) - box.left + 1;
-    const double h = static_cast<double>(box.top) - box.bottom + 1;
+    const std::int64_t w = std::int64_t{box.right} - box.left + 1;
+    const std::int64_t h = std::int64_t{box.top} - box.bottom + 1;
     const double n = std::max<double>(1, static_cast<double>(items));
+    const double ratio = static_cast<double>(w) / static_cast<double>(h);
     const auto count = [](double v) {
       return std::clamp<std::int64_t>(static_cast<std::int64_t>(v), 1, kMostCellsPerAxis);
     };
-    columns = count(std::sqrt(n * w / h));
-    rows = count(std::sqrt(n * h / w));
-    width = std::max(1.0, w / static_cast<double>(columns));
-    height = std::max(1.0, h / static_cast<double>(rows));
+    width = std::max<std::int64_t>(
+        1, (w + count(std::sqrt(n * ratio)) - 1) / count(std::sqrt(n * ratio)));
+    height = std::max<std::int64_t>(
+        1, (h + count(std::sqrt(n / ratio)) - 1) / count(std::sqrt(n / ratio)));
+    columns = (w + width - 1) / width;
+    rows = (h + height - 1) / height;
   }
 
-  std::int64_t column(double x) const {
-    return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor((x - whole.left) / width)),
-                                    0, columns - 1);
+  std::int64_t column(std::int64_t x) const {
+    return x <= whole.left ? 0 : std::min((x - whole.left) / width, columns - 1);
   }
-  std::int64_t row(double y) const {
-    return std::clamp<std::int64_t>(
-        static_cast<std::int64_t>(std::floor((y - whole.bottom) / height)), 0, rows - 1);
+  std::int64_t row(std::int64_t y) const {
+    return y <= whole.bottom ? 0 : std::min((y - whole.bottom) / height, rows - 1);
   }
   std::size_t cell(std::int64_t c, std::int64_t r) const {
     return static_cast<std::size_t>(r * columns + c);
@@ -133,7 +146,8 @@ struct Span {
   std::int64_t count() const { return (c1 - c0 + 1) * (r1 - r0 + 1); }
 };
 
-Span spanOf(const CellGrid& grid, double left, double bottom, double right, double top) {
+Span spanOf(const CellGrid& grid, std::int64_t left, std::int64_t bottom, std::int64_t right,
+            std::int64_t top) {
   return {grid.column(left), grid.row(bottom), grid.column(right), grid.row(top)};
 }
 
@@ -231,7 +245,6 @@ struct CopperPieces::Store {
   // While solving.
   std::vector<std::uint32_t> parent;
   std::vector<std::uint32_t> size;
-  std::unordered_map<std::uint32_t, CellLists> partEdges;
 
   Point32 onStore(GridPoint g) {
     if (!originSet) {
@@ -313,11 +326,14 @@ struct CopperPieces::Store {
           using T = std::decay_t<decltype(s)>;
           if constexpr (std::is_same_v<T, Disc>) {
             if (s.diameter <= 0) return;
-            addCentreLine(object, o, layer, s.diameter / 2, {onGrid(s.centre, kGrid)}, false);
+            scratchPoints.assign(1, onGrid(s.centre, kGrid));
+            addCentreLine(object, o, layer, s.diameter / 2, scratchPoints, false);
           } else if constexpr (std::is_same_v<T, Obround>) {
             addObround(object, o, layer, s);
           } else if constexpr (std::is_same_v<T, Stroke>) {
             addStroke(object, o, layer, s);
+          } else if constexpr (std::is_same_v<T, Box>) {
+            addBox(object, o, layer, s);
           } else if constexpr (std::is_same_v<T, Area>) {
             // Each contour is a region of its own, joined to the others
             // only where they meet.
@@ -329,46 +345,71 @@ struct CopperPieces::Store {
         o.shape);
   }
 
+  // An upright rectangle by its corners; a turned one as its outline.
+  void addBox(std::uint32_t object, const Object& o, int layer, const Box& s) {
+    if (s.rotationDegrees != 0) return addRings(object, o, layer, s);
+    if (s.width <= 0 || s.height <= 0) return;
+    const Point c = s.centre;
+    const double w = s.width / 2, h = s.height / 2;
+    scratchPoints.assign({onGrid({c.x - w, c.y - h}, kGrid), onGrid({c.x + w, c.y - h}, kGrid),
+                          onGrid({c.x + w, c.y + h}, kGrid), onGrid({c.x - w, c.y + h}, kGrid)});
+    beginPart(object, o, layer, true, 0, false);
+    addLoop(scratchPoints);
+    endPart();
+  }
+
   void addObround(std::uint32_t object, const Object& o, int layer, const Obround& s) {
     // A flat one (no height) is drawn as a line all the same.
     const double small = std::max(0.0, std::min(s.width, s.height));
     const double reach = (std::max(s.width, s.height) - small) / 2;
     if (small <= 0 && reach <= 0) return;
     const double along =
-        (s.rotationDegrees + (s.width >= s.height ? 0 : 90)) * std::acos(-1.0) / 180;
+        (s.rotationDegrees + (s.width >= s.height ? 0 : kQuarterTurn)) * kRadiansPerDegree;
     const Point d{reach * std::cos(along), reach * std::sin(along)};
-    addCentreLine(object, o, layer, small / 2,
-                  {onGrid({s.centre.x - d.x, s.centre.y - d.y}, kGrid),
-                   onGrid({s.centre.x + d.x, s.centre.y + d.y}, kGrid)},
-                  false);
+    scratchPoints.assign({onGrid({s.centre.x - d.x, s.centre.y - d.y}, kGrid),
+                          onGrid({s.centre.x + d.x, s.centre.y + d.y}, kGrid)});
+    addCentreLine(object, o, layer, small / 2, scratchPoints, false);
+  }
+
+  // The points a path runs through on the grid, a point equal to the one
+  // before it left out; arcs in straight steps.
+  void pathPoints(const Path& path, bool curved) {
+    scratchPoints.clear();
+    if (curved) return appendPathPoints(path, kGrid, scratchPoints);
+    const auto put = [&](Point p) {
+      const GridPoint g{roundedHalfAway(p.x * kStepsPerMm), roundedHalfAway(p.y * kStepsPerMm)};
+      if (scratchPoints.empty() || !(scratchPoints.back() == g)) scratchPoints.push_back(g);
+    };
+    put(path.start);
+    for (const Segment& segment : path.segments) put(segment.to);
   }
 
   void addStroke(std::uint32_t object, const Object& o, int layer, const Stroke& s) {
     if (s.pen.kind == Pen::Kind::rectangle && s.pen.width > 0 && s.pen.height > 0) {
       return addRings(object, o, layer, s);
     }
-    scratchPoints.clear();
-    appendPathPoints(s.path, kGrid, scratchPoints);
     bool curved = false;
     for (const Segment& segment : s.path.segments) curved = curved || segment.sweepDegrees != 0;
+    pathPoints(s.path, curved);
     const double radius = s.pen.kind == Pen::Kind::rectangle
                               ? std::max(s.pen.width, s.pen.height) / 2
                               : s.pen.width / 2;
     addCentreLine(object, o, layer, radius, scratchPoints, curved);
   }
 
-  // A region's contour is filled whichever way round it runs; one without
-  // area (a sliver, a line drawn as a region) is its line, which still
-  // touches what it lies on.
+  // A region's contour is filled whichever way round it runs; one of two
+  // points (a line drawn as a region) is its line, which still touches
+  // what it lies on.
   void addContour(std::uint32_t object, const Object& o, int layer, const Path& contour) {
-    scratchPoints.clear();
-    appendPathPoints(contour, kGrid, scratchPoints);
+    bool curved = false;
+    for (const Segment& segment : contour.segments) curved = curved || segment.sweepDegrees != 0;
+    pathPoints(contour, curved);
     while (scratchPoints.size() > 1 && scratchPoints.back() == scratchPoints.front()) {
       scratchPoints.pop_back();
     }
-    bool curved = false;
-    for (const Segment& segment : contour.segments) curved = curved || segment.sweepDegrees != 0;
-    if (scratchPoints.size() >= 3 && twiceSignedArea(scratchPoints) != 0) {
+    // Three points on one line make an area of none: its edges still
+    // touch what they meet, and nothing lies inside it.
+    if (scratchPoints.size() >= 3) {
       beginPart(object, o, layer, true, 0, curved);
       addLoop(scratchPoints);
       endPart();
@@ -395,46 +436,57 @@ struct CopperPieces::Store {
     return false;
   }
 
-  const CellLists& edgesOf(std::uint32_t index) {
-    auto found = partEdges.find(index);
-    if (found != partEdges.end()) return found->second;
-    const Part& part = parts[index];
+  // The edges of a part of many, found by where they lie.
+  struct EdgeIndex {
+    CellLists lists;
     std::vector<Edge> edges;
+  };
+
+  // Built when first asked for; none for a part of few edges.
+  const EdgeIndex* edgeIndexOf(std::uint32_t index) {
+    const Part& part = parts[index];
+    if (part.segments <= kIndexedSegments) return nullptr;
+    if (edgeIndexes.size() < parts.size()) edgeIndexes.resize(parts.size());
+    std::unique_ptr<EdgeIndex>& slot = edgeIndexes[index];
+    if (slot) return slot.get();
+    slot = std::make_unique<EdgeIndex>();
+    std::vector<Edge>& edges = slot->edges;
     edges.reserve(part.segments);
     anyEdge(part, [&](Edge e) {
       edges.push_back(e);
       return false;
     });
-    CellLists& lists = partEdges[index];
-    const CellGrid grid(part.box, edges.size());
-    lists.build(grid, static_cast<std::uint32_t>(edges.size()), [&](std::uint32_t i) {
+    // A few edges to a cell: an outline's long edges cross fewer cells.
+    const CellGrid grid(part.box, edges.size() / kEdgesPerCell + 1);
+    slot->lists.build(grid, static_cast<std::uint32_t>(edges.size()), [&](std::uint32_t i) {
       const Point32 a = points[edges[i].from], b = points[edges[i].to];
       return spanOf(grid, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
                     std::max(a.y, b.y));
     });
-    // The lists name edges by their first point; the second is kept beside.
-    edgeEnds[index] = std::move(edges);
-    return lists;
+    return slot.get();
   }
-  std::unordered_map<std::uint32_t, std::vector<Edge>> edgeEnds;
+  std::vector<std::unique_ptr<EdgeIndex>> edgeIndexes;
 
   // Whether an edge of the part comes within reach of the segment a b.
-  bool nearEdge(std::uint32_t index, Point32 a, Point32 b, double reach) {
-    const Part& part = parts[index];
-    if (part.segments <= kIndexedSegments) {
+  bool nearEdge(const Part& part, const EdgeIndex* index, Point32 a, Point32 b,
+                double reach) const {
+    if (!index) {
       return anyEdge(
           part, [&](Edge e) { return segmentsWithin(a, b, points[e.from], points[e.to], reach); });
     }
-    const CellLists& lists = edgesOf(index);
-    const std::vector<Edge>& edges = edgeEnds[index];
+    const CellLists& lists = index->lists;
+    const std::vector<Edge>& edges = index->edges;
     const auto test = [&](std::uint32_t i) {
       return segmentsWithin(a, b, points[edges[i].from], points[edges[i].to], reach);
     };
     for (std::uint32_t i : lists.wide) {
       if (test(i)) return true;
     }
-    const Span s = spanOf(lists.grid, std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
-                          std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach);
+    const auto margin = static_cast<std::int64_t>(std::ceil(reach));
+    const Span s =
+        spanOf(lists.grid, std::int64_t{std::min(a.x, b.x)} - margin,
+               std::int64_t{std::min(a.y, b.y)} - margin, std::int64_t{std::max(a.x, b.x)} + margin,
+               std::int64_t{std::max(a.y, b.y)} + margin);
     for (std::int64_t r = s.r0; r <= s.r1; ++r) {
       for (std::int64_t c = s.c0; c <= s.c1; ++c) {
         if (lists.anyIn(lists.grid.cell(c, r), test)) return true;
@@ -444,8 +496,7 @@ struct CopperPieces::Store {
   }
 
   // The winding number of the part's outlines about p is not zero.
-  bool inside(std::uint32_t index, Point32 p) {
-    const Part& part = parts[index];
+  bool inside(const Part& part, const EdgeIndex* index, Point32 p) const {
     if (p.x < part.box.left || p.x > part.box.right || p.y < part.box.bottom ||
         p.y > part.box.top) {
       return false;
@@ -465,7 +516,7 @@ struct CopperPieces::Store {
       return up ? 1 : -1;
     };
     long winding = 0;
-    if (part.segments <= kIndexedSegments) {
+    if (!index) {
       anyEdge(part, [&](Edge e) {
         double at = 0;
         winding += crossing(e, at);
@@ -473,8 +524,8 @@ struct CopperPieces::Store {
       });
       return winding != 0;
     }
-    const CellLists& lists = edgesOf(index);
-    const std::vector<Edge>& edges = edgeEnds[index];
+    const CellLists& lists = index->lists;
+    const std::vector<Edge>& edges = index->edges;
     for (std::uint32_t i : lists.wide) {
       double at = 0;
       winding += crossing(edges[i], at);
@@ -484,7 +535,9 @@ struct CopperPieces::Store {
       lists.anyIn(lists.grid.cell(c, r), [&](std::uint32_t i) {
         double at = 0;
         const int turn = crossing(edges[i], at);
-        if (turn != 0 && lists.grid.column(at) == c) winding += turn;
+        if (turn != 0 && lists.grid.column(static_cast<std::int64_t>(std::floor(at))) == c) {
+          winding += turn;
+        }
         return false;
       });
     }
@@ -496,13 +549,25 @@ struct CopperPieces::Store {
     const Part& a = parts[i];
     const Part& b = parts[j];
     const double reach = static_cast<double>(a.radius) + b.radius + kTouchSteps + a.slack + b.slack;
-    if (anyEdge(a, [&](Edge e) { return nearEdge(j, points[e.from], points[e.to], reach); })) {
-      return true;
-    }
+    const EdgeIndex* indexOfB = edgeIndexOf(j);
+    // Only the edges of a that come near b's box are looked at.
+    const auto reachLow = [&](std::int32_t v) { return static_cast<double>(v) - reach; };
+    const auto reachHigh = [&](std::int32_t v) { return static_cast<double>(v) + reach; };
+    const bool near = anyEdge(a, [&](Edge e) {
+      const Point32 p = points[e.from], q = points[e.to];
+      if (reachHigh(std::max(p.x, q.x)) < b.box.left ||
+          reachLow(std::min(p.x, q.x)) > b.box.right ||
+          reachHigh(std::max(p.y, q.y)) < b.box.bottom ||
+          reachLow(std::min(p.y, q.y)) > b.box.top) {
+        return false;
+      }
+      return nearEdge(b, indexOfB, p, q, reach);
+    });
+    if (near) return true;
     // No outline comes near the other: one lies wholly inside the other, or apart.
     const Point32 pa = points[loops[a.firstLoop].first];
     const Point32 pb = points[loops[b.firstLoop].first];
-    return (b.area && inside(j, pa)) || (a.area && inside(i, pb));
+    return (b.area && inside(b, indexOfB, pa)) || (a.area && inside(a, edgeIndexOf(i), pb));
   }
 
   std::uint32_t find(std::uint32_t i) {
@@ -538,37 +603,14 @@ void CopperPieces::Store::solve() {
     }
   }
 
-  Box32 whole{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
-              std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
-  for (const Part& p : parts) {
-    whole.left = std::min(whole.left, p.box.left);
-    whole.bottom = std::min(whole.bottom, p.box.bottom);
-    whole.right = std::max(whole.right, p.box.right);
-    whole.top = std::max(whole.top, p.box.top);
-  }
-  CellLists index;
-  const std::int64_t margin = static_cast<std::int64_t>(kTouchSteps) + kChordErrorSteps;
-  if (n != 0) {
-    index.build(CellGrid(whole, n), n, [&](std::uint32_t i) {
-      const Box32& b = parts[i].box;
-      return spanOf(index.grid, static_cast<double>(b.left) - margin,
-                    static_cast<double>(b.bottom) - margin, static_cast<double>(b.right) + margin,
-                    static_cast<double>(b.top) + margin);
-    });
-  }
-  std::vector<bool> wide(n, false);
-  for (std::uint32_t i : index.wide) wide[i] = true;
-
   // Unnamed parts that touch a part of a net, and the pairs of their sets
   // already found to touch.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> crossings;
   std::unordered_set<std::uint64_t> crossed;
-  std::vector<std::uint32_t> seen(n, kNone);
 
   const auto consider = [&](std::uint32_t i, std::uint32_t j) {
     const Part& a = parts[i];
     const Part& b = parts[j];
-    if (a.layer != b.layer) return;
     if (!boxesMeet(a.box, b.box, static_cast<std::int64_t>(kTouchSteps))) return;
     if (a.net == b.net) {
       if (find(i) == find(j)) return;
@@ -585,32 +627,27 @@ void CopperPieces::Store::solve() {
     crossings.emplace_back(unnamed, named);
   };
 
-  for (std::uint32_t i = 0; i < n; ++i) {
-    if (wide[i]) {
-      for (std::uint32_t j = 0; j < i; ++j) consider(i, j);
-      continue;
+  // Parts on two layers never touch: each layer has an index of its own,
+  // of boxes a hair larger than the parts, so that parts that only touch
+  // still meet.
+  const std::int64_t margin = static_cast<std::int64_t>(kTouchSteps) + kChordErrorSteps;
+  std::map<std::int16_t, std::vector<std::uint32_t>> byLayer;
+  for (std::uint32_t i = 0; i < n; ++i) byLayer[parts[i].layer].push_back(i);
+  for (const auto& [layer, members] : byLayer) {
+    std::vector<IndexBox> boxes;
+    boxes.reserve(members.size());
+    for (const std::uint32_t i : members) {
+      const Box32& b = parts[i].box;
+      boxes.push_back({std::int64_t{b.left} - margin, std::int64_t{b.bottom} - margin,
+                       std::int64_t{b.right} + margin, std::int64_t{b.top} + margin});
     }
-    for (std::uint32_t j : index.wide) {
-      if (j < i) consider(i, j);
-    }
-    const Box32& b = parts[i].box;
-    const Span s = spanOf(
-        index.grid, static_cast<double>(b.left) - margin, static_cast<double>(b.bottom) - margin,
-        static_cast<double>(b.right) + margin, static_cast<double>(b.top) + margin);
-    for (std::int64_t r = s.r0; r <= s.r1; ++r) {
-      for (std::int64_t c = s.c0; c <= s.c1; ++c) {
-        index.anyIn(index.grid.cell(c, r), [&](std::uint32_t j) {
-          if (j < i && seen[j] != i) {
-            seen[j] = i;
-            consider(i, j);
-          }
-          return false;
-        });
-      }
+    BoxLevels index(std::move(boxes));
+    for (std::uint32_t k = 0; k < members.size(); ++k) {
+      index.pairsOf(k, [&](std::uint32_t other) { consider(members[k], members[other]); });
     }
   }
-  partEdges.clear();
-  edgeEnds.clear();
+  edgeIndexes.clear();
+  edgeIndexes.shrink_to_fit();
 
   // Unnamed copper joins the first net it touches, the one the file named
   // first; another it touches too is told.
@@ -627,21 +664,20 @@ void CopperPieces::Store::solve() {
   // The signal of each unnamed object, pieces numbered as their first
   // objects come.
   signals.assign(lines.size(), CopperSignal{});
-  std::unordered_map<std::uint32_t, std::uint32_t> pieceOf;
+  std::vector<std::uint32_t> pieceOf(n, kNone);  // by root
   for (std::uint32_t i = 0; i < n; ++i) {
     if (parts[i].net != kNoNet) continue;
     const std::uint32_t root = find(i);
     CopperSignal signal;
-    if (const auto join = joins.find(root); join != joins.end()) {
+    if (const auto join = joins.empty() ? joins.end() : joins.find(root); join != joins.end()) {
       signal.net = join->second;
       if (const auto other = others.find(root); other != others.end()) {
         joined.push_back({parts[i].object, join->second, other->second});
         others.erase(other);
       }
     } else {
-      const auto [at, added] = pieceOf.try_emplace(root, pieces);
-      if (added) ++pieces;
-      signal.piece = at->second;
+      if (pieceOf[root] == kNone) pieceOf[root] = pieces++;
+      signal.piece = pieceOf[root];
     }
     signals[parts[i].object] = signal;
   }
@@ -650,7 +686,7 @@ void CopperPieces::Store::solve() {
     if (signals[parts[unnamed].object].net == parts[named].net) unite(unnamed, named);
   }
   // The pieces of each net.
-  std::unordered_map<std::uint32_t, std::uint32_t> pieceOfRoot;
+  std::vector<bool> rootSeen(n, false);
   std::unordered_map<NetId, std::size_t> netAt;
   std::vector<std::int16_t> firstLayer;
   for (std::uint32_t i = 0; i < n; ++i) {
@@ -662,7 +698,10 @@ void CopperPieces::Store::solve() {
       firstLayer.push_back(parts[i].layer);
     }
     NetPieces& pieces = nets[slot->second];
-    if (pieceOfRoot.try_emplace(find(i), 0).second) pieces.firstObjects.push_back(parts[i].object);
+    if (const std::uint32_t root = find(i); !rootSeen[root]) {
+      rootSeen[root] = true;
+      pieces.firstObjects.push_back(parts[i].object);
+    }
     if (parts[i].layer != firstLayer[slot->second]) pieces.onSeveralLayers = true;
   }
   std::sort(nets.begin(), nets.end(),
