@@ -8,6 +8,9 @@ namespace {
 constexpr char kReplacement = '_';
 constexpr std::string_view kWarnedAgainst = " ,*?[]";
 constexpr std::string_view kPiecePrefix = "P$";
+// Piece numbers have at most this many digits: far more pieces than any
+// file holds, and no overflow.
+constexpr std::size_t kLongestPieceNumber = 12;
 
 bool isContinuationByte(unsigned char u) {
   return (u & 0xC0) == 0x80;
@@ -19,6 +22,20 @@ std::string folded(std::string_view name) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return out;
+}
+
+// "P$12" (any case) is the name of piece 12; "P$012" and "P$" are no
+// piece's. 0 for a name that is no piece's.
+std::size_t pieceNumber(std::string_view folded) {
+  if (!folded.starts_with(kPiecePrefix)) return 0;
+  const std::string_view digits = folded.substr(kPiecePrefix.size());
+  if (digits.empty() || digits.size() > kLongestPieceNumber || digits.front() == '0') return 0;
+  std::size_t number = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    number = number * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return number;
 }
 
 }  // namespace
@@ -46,8 +63,13 @@ std::string signalText(std::string_view netName) {
   return out;
 }
 
+// Piece names given out are not kept in the set: a name is theirs when its
+// number is one given out already.
 bool SignalNames::take(const std::string& name) {
-  return folded_.insert(folded(name)).second;
+  const std::string key = folded(name);
+  const std::size_t piece = pieceNumber(key);
+  if (piece != 0 && piece <= pieces_) return false;
+  return folded_.insert(key).second;
 }
 
 std::string SignalNames::forNet(std::string_view netName) {
@@ -62,7 +84,8 @@ std::string SignalNames::forNet(std::string_view netName) {
 std::string SignalNames::nextPiece() {
   for (;;) {
     std::string candidate = std::string(kPiecePrefix) + std::to_string(++pieces_);
-    if (take(candidate)) return candidate;
+    // Only a net can hold the name already.
+    if (folded_.empty() || folded_.count(candidate) == 0) return candidate;
   }
 }
 

@@ -18,6 +18,9 @@ class BoxLevels {
  public:
   explicit BoxLevels(std::vector<IndexBox> boxes);
 
+  // The cell entries looked at by pairsOf so far: the work it did.
+  std::uint64_t looks() const { return looks_; }
+
   // Calls visit(j) for the boxes j whose cells meet those of box i, each
   // once; over all i every pair of such boxes comes once, from the side of
   // the box listed in the finer grid (or the later one, in one grid). The
@@ -35,6 +38,7 @@ class BoxLevels {
           const std::size_t cell = static_cast<std::size_t>(r * g.columns + c);
           for (std::uint32_t k = g.starts[cell]; k < g.starts[cell + 1]; ++k) {
             const std::uint32_t j = g.items[k];
+            ++looks_;
             if ((level == own && j >= i) || stamp_[j] == call) continue;
             stamp_[j] = call;
             visit(j);
@@ -68,6 +72,7 @@ class BoxLevels {
   std::vector<std::uint32_t> levelOf_;
   std::vector<std::uint32_t> stamp_;
   std::uint32_t calls_ = 0;
+  std::uint64_t looks_ = 0;
 };
 
 }  // namespace plotvex::exact

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -31,6 +30,13 @@ constexpr auto kChordErrorSteps = static_cast<std::int32_t>(kChordErrorMm * kSte
 // A part with more segments than this is found in by an index of its own.
 constexpr std::uint32_t kIndexedSegments = 64;
 constexpr std::size_t kEdgesPerCell = 4;
+// The index of boxes is looked into at most this many times a part (the
+// real boards of the fixtures take at most 60; a random test file of 10 MB,
+// every shape over hundreds of others, 4000), or kFewestLooks in all where
+// that is more; past kSampledParts parts the rate so far is held to it.
+constexpr std::uint32_t kLooksPerPart = 256;
+constexpr std::uint64_t kFewestLooks = 10'000'000;
+constexpr std::uint64_t kSampledParts = 2'000;
 // Index grids have at most this many cells a side; a box that covers more
 // cells than kMostCellsPerBox is looked at by every query instead.
 constexpr std::int64_t kMostCellsPerAxis = 1024;
@@ -237,6 +243,7 @@ struct CopperPieces::Store {
   GridRing scratchPoints;
 
   // Answers.
+  bool tooDense = false;
   std::vector<CopperSignal> signals;  // per object
   std::uint32_t pieces = 0;
   std::vector<NetPieces> nets;
@@ -587,19 +594,77 @@ struct CopperPieces::Store {
     size[i] += size[j];
   }
 
+  std::vector<std::uint32_t> spatialOrder() const;
   void solve();
 };
 
+// By layer, then along a curve that visits the cells of the whole box one
+// quarter after another (Morton order of the parts' centres).
+std::vector<std::uint32_t> CopperPieces::Store::spatialOrder() const {
+  const auto n = static_cast<std::uint32_t>(parts.size());
+  Box32 whole{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
+              std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
+  for (const Part& p : parts) {
+    whole.left = std::min(whole.left, p.box.left);
+    whole.bottom = std::min(whole.bottom, p.box.bottom);
+    whole.right = std::max(whole.right, p.box.right);
+    whole.top = std::max(whole.top, p.box.top);
+  }
+  // The low 16 bits of v spread to the even bits of the result.
+  const auto spread = [](std::uint64_t v) {
+    v &= 0xFFFF;
+    v = (v | (v << 8)) & 0x00FF00FF;
+    v = (v | (v << 4)) & 0x0F0F0F0F;
+    v = (v | (v << 2)) & 0x33333333;
+    v = (v | (v << 1)) & 0x55555555;
+    return v;
+  };
+  constexpr double kSteps = 65535;
+  const double w = std::max(1.0, static_cast<double>(whole.right) - whole.left);
+  const double h = std::max(1.0, static_cast<double>(whole.top) - whole.bottom);
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> keys;
+  keys.reserve(n);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const Box32& b = parts[i].box;
+    const double cx = (static_cast<double>(b.left) + b.right) / 2 - whole.left;
+    const double cy = (static_cast<double>(b.bottom) + b.top) / 2 - whole.bottom;
+    const auto x = static_cast<std::uint64_t>(std::clamp(cx / w * kSteps, 0.0, kSteps));
+    const auto y = static_cast<std::uint64_t>(std::clamp(cy / h * kSteps, 0.0, kSteps));
+    const auto layer = static_cast<std::uint64_t>(static_cast<std::uint16_t>(parts[i].layer));
+    keys.push_back({(layer << 32) | spread(x) | (spread(y) << 1), i});
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<std::uint32_t> order;
+  order.reserve(n);
+  for (const auto& key : keys) order.push_back(key.second);
+  return order;
+}
+
 void CopperPieces::Store::solve() {
   const auto n = static_cast<std::uint32_t>(parts.size());
+  // The parts in the order of where they lie, layer by layer: parts that
+  // are looked at together lie together in memory. `position` finds a part
+  // by the order it was added in, which is the order of its object.
+  const std::vector<std::uint32_t> order = spatialOrder();
+  std::vector<std::uint32_t> position(n);
+  {
+    std::vector<Part> sorted;
+    sorted.reserve(n);
+    for (std::uint32_t k = 0; k < n; ++k) {
+      sorted.push_back(parts[order[k]]);
+      position[order[k]] = k;
+    }
+    parts = std::move(sorted);
+  }
   parent.resize(n);
   size.assign(n, 1);
   for (std::uint32_t i = 0; i < n; ++i) parent[i] = i;
   // The parts of one unnamed object are written under one name.
   for (std::uint32_t i = 1; i < n; ++i) {
-    if (parts[i].net == kNoNet && parts[i - 1].net == kNoNet &&
-        parts[i].object == parts[i - 1].object) {
-      unite(i - 1, i);
+    const Part& a = parts[position[i - 1]];
+    const Part& b = parts[position[i]];
+    if (a.net == kNoNet && b.net == kNoNet && a.object == b.object) {
+      unite(position[i - 1], position[i]);
     }
   }
 
@@ -627,24 +692,44 @@ void CopperPieces::Store::solve() {
     crossings.emplace_back(unnamed, named);
   };
 
-  // Parts on two layers never touch: each layer has an index of its own,
-  // of boxes a hair larger than the parts, so that parts that only touch
-  // still meet.
+  // Parts on two layers never touch: each layer (a run of the sorted
+  // parts) has an index of its own, of boxes a hair larger than the parts,
+  // so that parts that only touch still meet. Copper so dense that its
+  // pieces would take minutes (every shape over hundreds of others, as in
+  // a random test file) is given up at a budget of looks into the index.
   const std::int64_t margin = static_cast<std::int64_t>(kTouchSteps) + kChordErrorSteps;
-  std::map<std::int16_t, std::vector<std::uint32_t>> byLayer;
-  for (std::uint32_t i = 0; i < n; ++i) byLayer[parts[i].layer].push_back(i);
-  for (const auto& [layer, members] : byLayer) {
+  const std::uint64_t budget =
+      std::max<std::uint64_t>(kFewestLooks, std::uint64_t{kLooksPerPart} * n);
+  std::uint64_t looked = 0;
+  for (std::uint32_t first = 0; first < n && !tooDense;) {
+    std::uint32_t end = first;
+    while (end < n && parts[end].layer == parts[first].layer) ++end;
     std::vector<IndexBox> boxes;
-    boxes.reserve(members.size());
-    for (const std::uint32_t i : members) {
+    boxes.reserve(end - first);
+    for (std::uint32_t i = first; i < end; ++i) {
       const Box32& b = parts[i].box;
       boxes.push_back({std::int64_t{b.left} - margin, std::int64_t{b.bottom} - margin,
                        std::int64_t{b.right} + margin, std::int64_t{b.top} + margin});
     }
     BoxLevels index(std::move(boxes));
-    for (std::uint32_t k = 0; k < members.size(); ++k) {
-      index.pairsOf(k, [&](std::uint32_t other) { consider(members[k], members[other]); });
+    for (std::uint32_t k = 0; k < end - first && !tooDense; ++k) {
+      index.pairsOf(k, [&](std::uint32_t other) { consider(first + k, first + other); });
+      // Past the first parts the rate tells already.
+      const std::uint64_t done = first + k + 1, looks = looked + index.looks();
+      tooDense = looks > budget || (done >= kSampledParts && looks > kLooksPerPart * done);
     }
+    looked += index.looks();
+    first = end;
+  }
+  if (tooDense) {
+    // The unnamed copper goes under one signal; no net has pieces.
+    edgeIndexes.clear();
+    signals.assign(lines.size(), CopperSignal{});
+    for (const Part& p : parts) {
+      if (p.net != kNoNet) signals[p.object] = CopperSignal{p.net, 0};
+    }
+    pieces = 1;
+    return;
   }
   edgeIndexes.clear();
   edgeIndexes.shrink_to_fit();
@@ -665,7 +750,7 @@ void CopperPieces::Store::solve() {
   // objects come.
   signals.assign(lines.size(), CopperSignal{});
   std::vector<std::uint32_t> pieceOf(n, kNone);  // by root
-  for (std::uint32_t i = 0; i < n; ++i) {
+  for (const std::uint32_t i : position) {
     if (parts[i].net != kNoNet) continue;
     const std::uint32_t root = find(i);
     CopperSignal signal;
@@ -689,7 +774,7 @@ void CopperPieces::Store::solve() {
   std::vector<bool> rootSeen(n, false);
   std::unordered_map<NetId, std::size_t> netAt;
   std::vector<std::int16_t> firstLayer;
-  for (std::uint32_t i = 0; i < n; ++i) {
+  for (const std::uint32_t i : position) {
     const NetId net = parts[i].net != kNoNet ? parts[i].net : signals[parts[i].object].net;
     if (net == kNoNet) continue;
     auto [slot, added] = netAt.try_emplace(net, nets.size());
@@ -733,6 +818,10 @@ void CopperPieces::solve() {
 
 CopperSignal CopperPieces::signalOf(std::uint32_t object) const {
   return object < store_->signals.size() ? store_->signals[object] : CopperSignal{};
+}
+
+bool CopperPieces::tooDense() const {
+  return store_->tooDense;
 }
 
 std::uint32_t CopperPieces::unnamedPieces() const {

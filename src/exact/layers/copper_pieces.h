@@ -62,6 +62,10 @@ class CopperPieces {
 
   // The signal of an unnamed object: the net it joins, or its own piece.
   CopperSignal signalOf(std::uint32_t object) const;
+  // The copper lies so dense (every shape over hundreds of others, as in a
+  // random test file) that finding its pieces was given up: every unnamed
+  // object is piece 0, and no net has pieces.
+  bool tooDense() const;
   std::uint32_t unnamedPieces() const;
   // Every net with copper, in the order of their ids.
   const std::vector<NetPieces>& nets() const;

@@ -103,6 +103,13 @@ std::vector<std::string> CopperSignals::screenLines() const {
                     (pieces_.empty() ? std::string("none") : pieces_.front()) +
                     ", and the nets are not checked");
   }
+  if (pieces.tooDense()) {
+    lines.push_back(
+        "copper too dense to tell its pieces apart in time: the unnamed copper is one "
+        "signal, " +
+        (pieces_.empty() ? std::string("none") : pieces_.front()) +
+        ", and the nets are not checked");
+  }
   const std::vector<exact::NetPieces>& nets = pieces.nets();
   if (!nets.empty()) {
     std::size_t open = 0;
@@ -127,7 +134,8 @@ std::vector<std::string> CopperSignals::screenLines() const {
                       std::to_string(padLayer_) + " flashes never touch: give one layer for both)");
     }
   }
-  if (const std::uint32_t unnamed = pieces.unnamedPieces(); unnamed != 0 && !pieces_.empty()) {
+  if (const std::uint32_t unnamed = pieces.unnamedPieces();
+      unnamed != 0 && !pieces_.empty() && !pieces.tooDense()) {
     lines.push_back("unnamed copper: " + counted(unnamed, "piece", "pieces") +
                     (unnamed == 1 ? ", signal " + pieces_.front()
                                   : ", each a signal of its own, " + pieces_.front() + " to " +

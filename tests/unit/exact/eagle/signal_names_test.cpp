@@ -53,8 +53,13 @@ TEST(SignalNames, PiecesAreNumberedPastNamesTheFileTookAlready) {
   EXPECT_EQ(names.nextPiece(), "P$1");
   EXPECT_EQ(names.nextPiece(), "P$3");
   EXPECT_EQ(names.nextPiece(), "P$4");
-  // A net named after a piece given out comes second.
+  // A net named after a piece given out comes second, in any case; one
+  // that only looks like a piece's name is its own.
   EXPECT_EQ(names.forNet("P$3"), "P$3_2");
+  EXPECT_EQ(names.forNet("p$4"), "p$4_2");
+  EXPECT_EQ(names.forNet("P$04"), "P$04");
+  EXPECT_EQ(names.forNet("P$5"), "P$5");
+  EXPECT_EQ(names.nextPiece(), "P$6");
 }
 
 TEST(SignalNames, CommandsQuoteTheNameAndDoubleQuotesAndBackslashes) {
