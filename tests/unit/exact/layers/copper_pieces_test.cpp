@@ -245,5 +245,35 @@ TEST(CopperPieces, ARowOfManyPadsFallsIntoItsPieces) {
   EXPECT_EQ(pieces.signalOf(kPads - 1).piece, static_cast<std::uint32_t>(kPads / 100 - 1));
 }
 
+TEST(CopperPieces, CopperTooDenseToPartInTimeIsOnePieceAndCountsNoNets) {
+  // 3000 long tracks through one small square, each over all the others,
+  // and a pad of a net among them.
+  CopperPieces pieces;
+  constexpr int kTracks = 3000;
+  for (int k = 0; k < kTracks; ++k) {
+    const double y = k * 0.001;
+    pieces.add(track({{0, y}, {100, 10 - y}}, 0.1), kTop);
+  }
+  pieces.add(disc(50, 5, 1, 1), kTop);
+  pieces.add(disc(500, 500, 1), kTop);
+  pieces.solve();
+  EXPECT_TRUE(pieces.tooDense());
+  EXPECT_EQ(pieces.signalOf(0), (CopperSignal{kNoNet, 0}));
+  EXPECT_EQ(pieces.signalOf(kTracks + 1), (CopperSignal{kNoNet, 0}));
+  EXPECT_EQ(pieces.unnamedPieces(), 1u);
+  EXPECT_TRUE(pieces.nets().empty());
+}
+
+TEST(CopperPieces, ABoardOfPadsAndTracksIsNotTooDense) {
+  CopperPieces pieces;
+  for (int x = 0; x < 100; ++x) {
+    for (int y = 0; y < 100; ++y) pieces.add(disc(x, y, 0.5), kTop);
+    pieces.add(track({{x + 0.0, 0}, {x + 0.0, 99}}, 0.2), kTop);
+  }
+  pieces.solve();
+  EXPECT_FALSE(pieces.tooDense());
+  EXPECT_EQ(pieces.unnamedPieces(), 100u);
+}
+
 }  // namespace
 }  // namespace plotvex::exact
