@@ -73,11 +73,13 @@ bool SignalNames::take(const std::string& name) {
 }
 
 std::string SignalNames::forNet(std::string_view netName) {
+  const auto [known, added] = nets_.try_emplace(std::string(netName));
+  if (!added) return known->second;
   const std::string text = signalText(netName);
-  if (take(text)) return text;
+  if (take(text)) return known->second = text;
   for (std::size_t suffix = 2;; ++suffix) {
     std::string candidate = text + kReplacement + std::to_string(suffix);
-    if (take(candidate)) return candidate;
+    if (take(candidate)) return known->second = candidate;
   }
 }
 

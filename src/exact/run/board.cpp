@@ -14,6 +14,7 @@
 #include "core/failures.h"
 #include "core/screen.h"
 #include "exact/eagle/drill_commands.h"
+#include "exact/eagle/signal_names.h"
 #include "exact/excellon/excellon_reader.h"
 #include "exact/gerber/gerber_reader.h"
 #include "exact/preview/svg_preview.h"
@@ -365,6 +366,9 @@ bool runBoardConversion(ConverterState& state, const BoardRequest& request, Unit
   }
 
   std::vector<std::size_t> drillFiles;
+  // A net on two copper layers is one signal; unnamed pieces are numbered
+  // on from file to file.
+  exact::script::SignalNames names;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     const Input& input = inputs[i];
     const exact::LayerChoice& choice = plan.choices[i];
@@ -390,7 +394,7 @@ bool runBoardConversion(ConverterState& state, const BoardRequest& request, Unit
     state.wireLayer = static_cast<std::int16_t>(choice.layer);
     state.padLayer = state.wireLayer;
     openForReading(state, kGerberChannel, state.gerberFileName);
-    runExactConversion(state, unitSetup);
+    runExactConversion(state, unitSetup, &names);
     closeChannel(state, kGerberChannel);
   }
   if (!drillFiles.empty()) writeLine(state, "GRID MM;");

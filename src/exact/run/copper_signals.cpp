@@ -44,9 +44,11 @@ std::string quoted(std::string_view name) {
 
 }  // namespace
 
-CopperSignals::CopperSignals(int wireLayer, int padLayer, Write write)
+CopperSignals::CopperSignals(int wireLayer, int padLayer, exact::script::SignalNames& names,
+                             Write write)
     : wireLayer_(wireLayer),
       padLayer_(padLayer),
+      names_(names),
       write_(std::move(write)),
       plan_([this](const exact::Object& object,
                    const exact::CopperSignal& signal) { write_(object, nameOf(signal)); },

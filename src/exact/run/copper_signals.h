@@ -23,8 +23,9 @@ class CopperSignals {
   using Write = std::function<void(const exact::Object& object, std::string_view signal)>;
 
   // `wireLayer` and `padLayer`: where the two targets are drawn; copper is
-  // what lies on a signal layer.
-  CopperSignals(int wireLayer, int padLayer, Write write);
+  // what lies on a signal layer. `names` outlives it: a board's files share
+  // theirs.
+  CopperSignals(int wireLayer, int padLayer, exact::script::SignalNames& names, Write write);
   CopperSignals(const CopperSignals&) = delete;
   CopperSignals& operator=(const CopperSignals&) = delete;
 
@@ -57,8 +58,8 @@ class CopperSignals {
 
   int wireLayer_;
   int padLayer_;
+  exact::script::SignalNames& names_;
   Write write_;
-  exact::script::SignalNames names_;
   std::vector<Net> nets_;  // by id, from 1
   std::vector<std::string> pieces_;
   exact::SignalPlan plan_;

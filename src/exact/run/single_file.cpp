@@ -337,12 +337,14 @@ bool readWholeGerber(ExactRun& run) {
 
 }  // namespace
 
-void runExactConversion(ConverterState& state, UnitSetup unitSetup) {
+void runExactConversion(ConverterState& state, UnitSetup unitSetup,
+                        exact::script::SignalNames* boardNames) {
   ExactRun run{state, exact::ScriptWriter(state.wireLayer, state.padLayer), unitSetup};
   run.maxObjects = state.maxObjects;
+  exact::script::SignalNames ownNames;
   if (CopperSignals::anySignalLayer(state.wireLayer, state.padLayer)) {
     run.copper = std::make_unique<CopperSignals>(
-        state.wireLayer, state.padLayer,
+        state.wireLayer, state.padLayer, boardNames ? *boardNames : ownNames,
         [&run](const exact::Object& object, std::string_view signal) {
           writeNamed(run, object, signal);
         });

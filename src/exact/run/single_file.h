@@ -3,6 +3,10 @@
 
 namespace plotvex {
 
+namespace exact::script {
+class SignalNames;
+}
+
 struct ConverterState;
 
 // The default mode's unit setup (GRID line, sizes, settings), written by
@@ -12,6 +16,9 @@ using UnitSetup = void (*)(ConverterState& state, bool inch);
 // Runs where the default mode's block loop runs: the files are open, the
 // layers chosen and the LAYER lines written; the closing lines, the
 // aperture table and the D-code summary follow it as in the default mode.
-void runExactConversion(ConverterState& state, UnitSetup unitSetup);
+// The copper's signal names come from `boardNames` where the files of a
+// board share them, else the file has its own.
+void runExactConversion(ConverterState& state, UnitSetup unitSetup,
+                        exact::script::SignalNames* boardNames = nullptr);
 
 }  // namespace plotvex

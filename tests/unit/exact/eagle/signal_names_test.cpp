@@ -41,8 +41,17 @@ TEST(SignalNames, ReplacesWhatTheEditorWarnsAgainstByOneUnderscoreEach) {
 TEST(SignalNames, NamesThatMeetOnceCaseIsFoldedOrCharactersReplacedAreKeptApart) {
   SignalNames names;
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"GND", "GND"},   {"gnd", "gnd_2"}, {"Gnd", "Gnd_3"},     {"A B", "A_B"},
-      {"A_B", "A_B_2"}, {"a,b", "a_b_3"}, {"GND_2", "GND_2_2"}, {"VCC", "VCC"},
+      {"GND", "GND"},
+      {"gnd", "gnd_2"},
+      {"Gnd", "Gnd_3"},
+      {"A B", "A_B"},
+      {"A_B", "A_B_2"},
+      {"a,b", "a_b_3"},
+      {"GND_2", "GND_2_2"},
+      {"VCC", "VCC"},
+      // A net asked for again (a board's next file) keeps its name.
+      {"gnd", "gnd_2"},
+      {"GND", "GND"},
   };
   for (const auto& [net, signal] : cases) EXPECT_EQ(names.forNet(net), signal) << net;
 }
