@@ -6,7 +6,8 @@ flashes. At the default limit exact mode stops after ten million of them
 memory flat); at --max-objects 1000 after a thousand; a region of 1000
 segments copied ten million times stops after ten thousand copies, since a
 draw or an outline counts once per segment; and --max-objects 0 converts a
-file of 10000001 flashes whole. Each run is also bounded in time
+file of 10000001 flashes whole. On a signal layer, where copper waits for
+the end of the file to be named, a stop writes what waits under one signal. Each run is also bounded in time
 (a hang guard, not a measurement: bench/ measures).
 
     limits_test.py PLOTVEX SCRATCH
@@ -84,7 +85,9 @@ def last_line(tail):
 
 
 def stops_at(plotvex, folder, gerber, options, limit, what):
-    status, screen, peak = convert(plotvex, folder, gerber, options)
+    # On user layers, where the flashes stream: on a signal layer they wait
+    # for the end of the file, to be named for their pieces.
+    status, screen, peak = convert(plotvex, folder, gerber, options, ("101", "102"))
     check(status == 1, "%s: status %d, expected 1" % (what, status))
     wanted = b"the file asks for more than %d objects" % limit
     check(wanted in screen and screen.endswith(b"STOP in the object limit of exact mode\n"),
@@ -103,6 +106,16 @@ def stops_at(plotvex, folder, gerber, options, limit, what):
     print("%s: %d bytes of script, %d KiB at the peak" % (what, size, peak))
 
 
+def copper_at_the_limit(plotvex, folder):
+    what = "--max-objects 1000 on signal layers"
+    status, screen, _ = convert(plotvex, folder, CHAINED, ["--max-objects", "1000"])
+    check(status == 1 and screen.endswith(b"STOP in the object limit of exact mode\n"),
+          "%s: status %d and the STOP line" % (what, status))
+    pads, _, tail = script_facts(os.path.join(folder, "BOARD.SCR"), b"\nPOLYGON 'P$1' ")
+    check(pads == 1000 and last_line(tail).startswith(STOP_LINE),
+          "%s: the copper read so far under one signal, %d pads, and the STOP comment" % (what, pads))
+
+
 def region_copies(plotvex, folder):
     what = "a region of 1000 segments copied 10^7 times"
     # On user layers: a region on a signal layer is also split, which takes longer.
@@ -119,7 +132,7 @@ def region_copies(plotvex, folder):
 
 def lifted(plotvex, folder):
     what = "--max-objects 0, 10000001 flashes"
-    status, screen, _ = convert(plotvex, folder, ONE_OVER, ["--max-objects", "0"])
+    status, screen, _ = convert(plotvex, folder, ONE_OVER, ["--max-objects", "0"], ("101", "102"))
     check(status == 0, "%s: status %d, expected 0" % (what, status))
     check(b"Exact mode: 10000001 objects written" in screen, "%s: every flash written" % what)
     circles, _, tail = script_facts(os.path.join(folder, "BOARD.SCR"))
@@ -140,6 +153,7 @@ def main():
     stops_at(plotvex, folder, CHAINED, [], 10000000, "1.2e9 flashes, the default limit")
     stops_at(plotvex, folder, CHAINED, ["--max-objects", "1000"], 1000, "--max-objects 1000")
     stops_at(plotvex, folder, ONE_OVER, [], 10000000, "10000001 flashes, the default limit")
+    copper_at_the_limit(plotvex, folder)
     region_copies(plotvex, folder)
     lifted(plotvex, folder)
     shutil.rmtree(folder, ignore_errors=True)

@@ -27,6 +27,11 @@ class SignalPlan {
   // The end of the file: finds the pieces and sends the copper that waited,
   // in the order it came.
   void finish();
+  // The reading stops short: what waits goes out now as piece 0, as past
+  // the limit.
+  void giveUp() {
+    if (!overLimit_) giveUpPieces();
+  }
 
   // More copper than the limit: from there on every unnamed object went out
   // at once as piece 0 (which then touches other signals), and the nets'

@@ -80,6 +80,10 @@ void CopperSignals::finish() {
   plan_.finish();
 }
 
+void CopperSignals::writeWhatWaits() {
+  plan_.giveUp();
+}
+
 const std::string& CopperSignals::nameOf(const exact::CopperSignal& signal) {
   if (signal.net != exact::kNoNet) {
     if (signal.net > nets_.size()) net(signal.net, "N$" + std::to_string(signal.net));

@@ -39,6 +39,9 @@ class CopperSignals {
   bool take(const exact::Object& object);
   // The end of the file: the unnamed copper is written.
   void finish();
+  // The reading stopped at a limit: the unnamed copper read so far is
+  // written under one signal.
+  void writeWhatWaits();
 
   // The lines for the screen, and the comment lines for PLVNOTES.SCR
   // (headed by the Gerber file's name), after finish().

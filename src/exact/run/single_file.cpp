@@ -321,13 +321,15 @@ bool readWholeGerber(ExactRun& run) {
   return endedByM02;
 }
 
-// The reading stopped at a limit: the whole commands written so far stay,
+// The reading stopped at a limit: the whole commands written so far stay
+// (and the copper of the signal layers read so far, under one signal),
 // a comment line ends the script saying where and why, and the run stops
 // like the default mode's stops, without closing lines or aperture table.
 // What the clear cut keeps is not cut: that is the work a limit ends.
 [[noreturn]] void stopAtLimit(ExactRun& run, const exact::LimitReached& limit) {
   ConverterState& state = run.state;
   const std::string where = "at line " + std::to_string(limit.line) + ": " + limit.message;
+  if (run.copper) run.copper->writeWhatWaits();
   run.writer.comment("STOP in " + limit.place + " " + where);
   flushScript(run);
   showSummary(run, false);
