@@ -13,7 +13,7 @@ namespace {
 
 // The copper kept to find its pieces may take this much memory: the
 // largest real copper file takes a few megabytes.
-constexpr std::size_t kKeptCopperLimit = std::size_t{256} << 20;
+constexpr std::size_t kKeptCopperLimit = std::size_t{48} << 20;
 constexpr std::size_t kMebibyte = std::size_t{1} << 20;
 // Open nets named on the screen; PLVNOTES.SCR lists them all.
 constexpr std::size_t kOpenNetsShown = 3;
