@@ -318,10 +318,10 @@ void runExactConversion(ConverterState& state, UnitSetup unitSetup) {
   bool endedByM02 = false;
   try {
     endedByM02 = readWholeGerber(run);
+    cutAndWrite(run);
   } catch (const exact::LimitReached& limit) {
     stopAtLimit(run, limit);
   }
-  cutAndWrite(run);
   run.writer.finish();
   flushScript(run);
   showSummary(run, endedByM02);
