@@ -166,6 +166,9 @@ std::size_t cornersOf(const std::vector<GridRing>& rings) {
 // and again stays small, and a large piece is left as it is.
 constexpr std::size_t kMostJoinedCorners = 1024;
 constexpr std::size_t kJoinedPerOwnCorner = 4;
+// More pieces than this under a dark object, as many of them having cut
+// one before, are joined before they cut it.
+constexpr std::size_t kManyPieces = 32;
 
 // Everything drawn clear after the object the cut has come back to, as
 // pieces that may overlap, each the rings of one area whose non-zero fill
@@ -200,18 +203,9 @@ class ClearAfter {
       place({std::move(rings), box, own, run_, order});
       return;
     }
-    std::size_t corners = own;
-    for (std::size_t p : under) {
-      corners += pieces_[p].corners;
-      rings.insert(rings.end(), pieces_[p].rings.begin(), pieces_[p].rings.end());
-      pieces_[p].alive = false;
-    }
-    charge(corners, object);
-    for (const GridPolygon& polygon : filledArea(rings)) {
-      std::vector<GridRing> one = ringsOf({polygon});
-      const std::size_t n = cornersOf(one);
-      place({std::move(one), boxOf(polygon), n, run_, order});
-    }
+    place({std::move(rings), box, own, run_, order});
+    under.push_back(pieces_.size() - 1);
+    join(under, object);
   }
 
   bool meets(const Extent& box) { return !meeting(box).empty(); }
@@ -219,6 +213,15 @@ class ClearAfter {
   // What is left of the object once every piece under it is taken out.
   AreaLess cut(const Object& object, const Extent& box) {
     std::vector<std::size_t> under = meeting(box);
+    // Many pieces that have cut before will cut again: they are joined
+    // first, and each object under them is cut by what they make.
+    const auto usedBefore = [&](std::size_t p) { return pieces_[p].used; };
+    if (under.size() > kManyPieces && static_cast<std::size_t>(std::count_if(
+                                          under.begin(), under.end(), usedBefore)) > kManyPieces) {
+      join(under, object);
+      under = meeting(box);
+    }
+    for (std::size_t p : under) pieces_[p].used = true;
     std::sort(under.begin(), under.end(),
               [&](std::size_t a, std::size_t b) { return pieces_[a].order < pieces_[b].order; });
     std::vector<GridRing> own;
@@ -231,7 +234,10 @@ class ClearAfter {
       corners += pieces_[p].corners;
     }
     charge(corners, object);
-    return filledLess(own, cutters);
+    AreaLess rest = filledLess(own, cutters);
+    // What is left is kept until the end and written: it counts too.
+    charge(cornersOf(ringsOf(rest.kept)), object);
+    return rest;
   }
 
  private:
@@ -243,7 +249,28 @@ class ClearAfter {
     // Pieces cut a dark object in the order their clear objects come.
     std::size_t order = 0;
     bool alive = true;
+    bool used = false;
   };
+
+  // The pieces as the pieces of their union, which belong to the run now
+  // added and come where the first of them came.
+  void join(const std::vector<std::size_t>& joined, const Object& object) {
+    std::vector<GridRing> rings;
+    std::size_t corners = 0;
+    std::size_t order = pieces_[joined.front()].order;
+    for (std::size_t p : joined) {
+      corners += pieces_[p].corners;
+      rings.insert(rings.end(), pieces_[p].rings.begin(), pieces_[p].rings.end());
+      order = std::min(order, pieces_[p].order);
+      pieces_[p].alive = false;
+    }
+    charge(corners, object);
+    for (const GridPolygon& polygon : filledArea(rings)) {
+      std::vector<GridRing> one = ringsOf({polygon});
+      const std::size_t n = cornersOf(one);
+      place({std::move(one), boxOf(polygon), n, run_, order});
+    }
+  }
 
   static std::vector<GridRing> ringsOf(const GridArea& area) {
     std::vector<GridRing> rings;
@@ -275,7 +302,8 @@ class ClearAfter {
     return found;
   }
 
-  // Each cut and join counts the corners it hands the polygon engine.
+  // Each cut and join counts the corners it hands the polygon engine, and
+  // each cut the corners left of it.
   void charge(std::size_t corners, const Object& object) {
     if (!limited_) return;
     if (corners < workLeft_) {
