@@ -169,6 +169,11 @@ constexpr std::size_t kJoinedPerOwnCorner = 4;
 // More pieces than this under a dark object, as many of them having cut
 // one before, are joined before they cut it.
 constexpr std::size_t kManyPieces = 32;
+// One cut gives up past these many meetings of edges, or tests of two edges
+// for one: a dark object drawn over itself a thousand times on one spot
+// meets itself millions of times, a real one some thousands.
+constexpr std::size_t kMostMeetingsPerCut = 1'000'000;
+constexpr std::uint64_t kMostPairTestsPerCut = 200'000'000;
 
 // Everything drawn clear after the object the cut has come back to, as
 // pieces that may overlap, each the rings of one area whose non-zero fill
@@ -200,10 +205,10 @@ class ClearAfter {
     std::erase_if(
         under, [&](std::size_t p) { return pieces_[p].run == run_ || pieces_[p].corners > most; });
     if (under.empty()) {
-      place({std::move(rings), box, own, run_, order});
+      place({std::move(rings), box, own, run_, order, true, false, {}});
       return;
     }
-    place({std::move(rings), box, own, run_, order});
+    place({std::move(rings), box, own, run_, order, true, false, {}});
     under.push_back(pieces_.size() - 1);
     join(under, object);
   }
@@ -227,17 +232,33 @@ class ClearAfter {
     std::vector<GridRing> own;
     appendRings(object.shape, grid_, own);
     if (own.empty() || under.empty()) return {};
+    // A ring wholly beside the object winds round no point of it: only the
+    // rings whose boxes meet the object's cut it.
+    GridBox reach = plotvex::exact::boxOf(own.front());
+    std::size_t corners = 0;
+    for (const GridRing& ring : own) {
+      const GridBox b = plotvex::exact::boxOf(ring);
+      reach = {{std::min(reach.low.x, b.low.x), std::min(reach.low.y, b.low.y)},
+               {std::max(reach.high.x, b.high.x), std::max(reach.high.y, b.high.y)}};
+      corners += ring.size();
+    }
     std::vector<GridRing> cutters;
-    std::size_t corners = cornersOf(own);
     for (std::size_t p : under) {
-      cutters.insert(cutters.end(), pieces_[p].rings.begin(), pieces_[p].rings.end());
-      corners += pieces_[p].corners;
+      const Piece& piece = pieces_[p];
+      for (std::size_t r = 0; r < piece.rings.size(); ++r) {
+        if (!boxesMeet(piece.ringBoxes[r], reach)) continue;
+        cutters.push_back(piece.rings[r]);
+        corners += piece.rings[r].size();
+      }
     }
     charge(corners, object);
-    AreaLess rest = filledLess(own, cutters);
+    if (cutters.empty()) return {};
+    std::optional<AreaLess> rest =
+        filledLessWithin(own, cutters, kMostMeetingsPerCut, kMostPairTestsPerCut);
+    if (!rest) stop(object);
     // What is left is kept until the end and written: it counts too.
-    charge(cornersOf(ringsOf(rest.kept)), object);
-    return rest;
+    charge(cornersOf(ringsOf(rest->kept)), object);
+    return std::move(*rest);
   }
 
  private:
@@ -250,6 +271,7 @@ class ClearAfter {
     std::size_t order = 0;
     bool alive = true;
     bool used = false;
+    std::vector<GridBox> ringBoxes;
   };
 
   // The pieces as the pieces of their union, which belong to the run now
@@ -268,7 +290,7 @@ class ClearAfter {
     for (const GridPolygon& polygon : filledArea(rings)) {
       std::vector<GridRing> one = ringsOf({polygon});
       const std::size_t n = cornersOf(one);
-      place({std::move(one), boxOf(polygon), n, run_, order});
+      place({std::move(one), boxOf(polygon), n, run_, order, true, false, {}});
     }
   }
 
@@ -289,6 +311,7 @@ class ClearAfter {
   }
 
   void place(Piece piece) {
+    for (const GridRing& ring : piece.rings) piece.ringBoxes.push_back(plotvex::exact::boxOf(ring));
     pieces_.push_back(std::move(piece));
     seen_.push_back(0);
     index_.insert(pieces_.size() - 1, pieces_.back().box);
@@ -310,6 +333,10 @@ class ClearAfter {
       workLeft_ -= corners;
       return;
     }
+    stop(object);
+  }
+
+  [[noreturn]] static void stop(const Object& object) {
     throw LimitReached{"the cutting limit of exact mode",
                        "cutting the clear shapes out of the dark ones under them would take "
                        "more work than the limit allows: the file draws too many shapes over "
