@@ -169,7 +169,7 @@ constexpr std::size_t kJoinedPerOwnCorner = 4;
 // More pieces than this under a dark object, as many of them having cut
 // one before, are joined before they cut it.
 constexpr std::size_t kManyPieces = 32;
-// One cut gives up past these many meetings of edges, or tests of two edges
+// One cut or join gives up past these many meetings of edges, or tests of two edges
 // for one: a dark object drawn over itself a thousand times on one spot
 // meets itself millions of times, a real one some thousands.
 constexpr std::size_t kMostMeetingsPerCut = 1'000'000;
@@ -196,7 +196,7 @@ class ClearAfter {
     // their fill is taken first, so that no piece takes from another.
     if (!std::all_of(rings.begin(), rings.end(), isSimpleRing)) {
       charge(cornersOf(rings), object);
-      rings = ringsOf(filledArea(rings));
+      rings = ringsOf(filledWithin(rings, object));
       if (rings.empty()) return;
     }
     const std::size_t own = cornersOf(rings);
@@ -287,7 +287,7 @@ class ClearAfter {
       pieces_[p].alive = false;
     }
     charge(corners, object);
-    for (const GridPolygon& polygon : filledArea(rings)) {
+    for (const GridPolygon& polygon : filledWithin(rings, object)) {
       std::vector<GridRing> one = ringsOf({polygon});
       const std::size_t n = cornersOf(one);
       place({std::move(one), boxOf(polygon), n, run_, order, true, false, {}});
@@ -334,6 +334,13 @@ class ClearAfter {
       return;
     }
     stop(object);
+  }
+
+  static GridArea filledWithin(const std::vector<GridRing>& rings, const Object& object) {
+    std::optional<GridArea> area =
+        filledAreaWithin(rings, kMostMeetingsPerCut, kMostPairTestsPerCut);
+    if (!area) stop(object);
+    return std::move(*area);
   }
 
   [[noreturn]] static void stop(const Object& object) {
