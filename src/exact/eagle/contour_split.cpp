@@ -16,6 +16,8 @@ namespace {
 
 // The largest turn of one straight step of a curved edge cut into steps.
 constexpr double kFlatteningStep = 5;
+// A full turn in such steps.
+constexpr int kMostFlatteningSteps = 72;
 // A damaged file's region of a million random points meets itself almost
 // everywhere: its pieces would be millions, so the cutting gives up past
 // these many meetings or pair tests and the outline is drawn as it is.
@@ -54,8 +56,7 @@ GridRing flattened(const std::vector<Vertex>& loop, bool& curved) {
       curved = true;
       const Point a = toScriptPoint(loop[(i + n - 1) % n].at), b = toScriptPoint(v.at);
       const Point c = arcCentre(a, b, v.curve);
-      const int steps =
-          std::max(1, static_cast<int>(std::ceil(std::abs(v.curve) / kFlatteningStep)));
+      const int steps = arcStepCount(v.curve, kFlatteningStep, kMostFlatteningSteps);
       for (int k = 1; k < steps; ++k) {
         const double t = v.curve * k / steps * kRadiansPerDegree;
         const double ct = std::cos(t), st = std::sin(t);

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <optional>
 #include <type_traits>
-#include <unordered_map>
+#include <utility>
 
 #include "exact/shapes/extent.h"
+#include "exact/shapes/limit_reached.h"
 #include "exact/shapes/polygon_ops.h"
 
 namespace plotvex::exact {
@@ -64,26 +65,29 @@ class BoxIndex {
     all_.push_back(item);
   }
 
-  // Every item whose cell meets the box, each once (marked in `seen` with
-  // `stamp`), appended to `found`.
+  // Every live item whose cell meets the box, each once (marked in `seen`
+  // with `stamp`), appended to `found`; the items `alive` turns down leave
+  // the lists they are met in, so that none is passed over twice.
+  template <typename Alive>
   void query(const Extent& box, std::vector<std::uint32_t>& seen, std::uint32_t stamp,
-             std::vector<std::size_t>& found) const {
+             std::vector<std::size_t>& found, const Alive& alive) {
     if (box.empty()) return;
-    const auto take = [&](std::size_t item) {
-      if (seen[item] == stamp) return;
-      seen[item] = stamp;
-      found.push_back(item);
+    const auto take = [&](std::vector<std::size_t>& items) {
+      std::erase_if(items, [&](std::size_t item) { return !alive(item); });
+      for (std::size_t item : items) {
+        if (seen[item] == stamp) continue;
+        seen[item] = stamp;
+        found.push_back(item);
+      }
     };
-    for (std::size_t item : large_) take(item);
+    take(large_);
     const Span s = span(box);
     if (s.count() > kMostCellsPerBox) {
-      for (std::size_t item : all_) take(item);
+      take(all_);
       return;
     }
     for (std::size_t y = s.y0; y <= s.y1; ++y) {
-      for (std::size_t x = s.x0; x <= s.x1; ++x) {
-        for (std::size_t item : grid_[y * cells_ + x]) take(item);
-      }
+      for (std::size_t x = s.x0; x <= s.x1; ++x) take(grid_[y * cells_ + x]);
     }
   }
 
@@ -143,6 +147,220 @@ std::vector<Object> strokeParts(const Object& object, const Meets& meetsRun) {
   return parts;
 }
 
+void grow(Extent& whole, const Extent& box) {
+  if (box.empty()) return;
+  whole.left = std::min(whole.left, box.left);
+  whole.bottom = std::min(whole.bottom, box.bottom);
+  whole.right = std::max(whole.right, box.right);
+  whole.top = std::max(whole.top, box.top);
+}
+
+std::size_t cornersOf(const std::vector<GridRing>& rings) {
+  std::size_t corners = 0;
+  for (const GridRing& ring : rings) corners += ring.size();
+  return corners;
+}
+
+// A clear area is joined to the pieces under it only while they have at
+// most this many corners, or this many times its own: what is joined again
+// and again stays small, and a large piece is left as it is.
+constexpr std::size_t kMostJoinedCorners = 1024;
+constexpr std::size_t kJoinedPerOwnCorner = 4;
+// More pieces than this under a dark object, as many of them having cut
+// one before, are joined before they cut it.
+constexpr std::size_t kManyPieces = 32;
+// One cut or join gives up past these many meetings of edges, or tests of two edges
+// for one: a dark object drawn over itself a thousand times on one spot
+// meets itself millions of times, a real one some thousands.
+constexpr std::size_t kMostMeetingsPerCut = 1'000'000;
+constexpr std::uint64_t kMostPairTestsPerCut = 200'000'000;
+
+// Everything drawn clear after the object the cut has come back to, as
+// pieces that may overlap, each the rings of one area whose non-zero fill
+// is that area: one clear object's, or a clear object joined to the pieces
+// of later runs under it, so that clear shapes drawn over each other run
+// after run are one piece, and a dark object is cut by each clear place once.
+class ClearAfter {
+ public:
+  ClearAfter(const Extent& whole, std::size_t count, const RingGrid& grid, std::uint64_t workLimit)
+      : index_(whole, count), grid_(grid), limited_(workLimit != 0), workLeft_(workLimit) {}
+
+  // The clear objects added from here on are one run: none is joined to another.
+  void beginRun() { ++run_; }
+
+  void add(const Object& object, const Extent& box, std::size_t order) {
+    std::vector<GridRing> rings;
+    appendRings(object.shape, grid_, rings);
+    if (rings.empty()) return;
+    // Rings that cross themselves may wind round a place the wrong way:
+    // their fill is taken first, so that no piece takes from another.
+    if (!std::all_of(rings.begin(), rings.end(), isSimpleRing)) {
+      charge(cornersOf(rings), object);
+      rings = ringsOf(filledWithin(rings, object));
+      if (rings.empty()) return;
+    }
+    const std::size_t own = cornersOf(rings);
+    const std::size_t most = std::max(kMostJoinedCorners, kJoinedPerOwnCorner * own);
+    std::vector<std::size_t> under = meeting(box);
+    std::erase_if(
+        under, [&](std::size_t p) { return pieces_[p].run == run_ || pieces_[p].corners > most; });
+    if (under.empty()) {
+      place({std::move(rings), box, own, run_, order, true, false, {}});
+      return;
+    }
+    place({std::move(rings), box, own, run_, order, true, false, {}});
+    under.push_back(pieces_.size() - 1);
+    join(under, object);
+  }
+
+  bool meets(const Extent& box) { return !meeting(box).empty(); }
+
+  // What is left of the object once every piece under it is taken out.
+  AreaLess cut(const Object& object, const Extent& box) {
+    std::vector<std::size_t> under = meeting(box);
+    // Many pieces that have cut before will cut again: they are joined
+    // first, and each object under them is cut by what they make.
+    const auto usedBefore = [&](std::size_t p) { return pieces_[p].used; };
+    if (under.size() > kManyPieces && static_cast<std::size_t>(std::count_if(
+                                          under.begin(), under.end(), usedBefore)) > kManyPieces) {
+      join(under, object);
+      under = meeting(box);
+    }
+    for (std::size_t p : under) pieces_[p].used = true;
+    std::sort(under.begin(), under.end(),
+              [&](std::size_t a, std::size_t b) { return pieces_[a].order < pieces_[b].order; });
+    std::vector<GridRing> own;
+    appendRings(object.shape, grid_, own);
+    if (own.empty() || under.empty()) return {};
+    // A ring wholly beside the object winds round no point of it: only the
+    // rings whose boxes meet the object's cut it.
+    GridBox reach = plotvex::exact::boxOf(own.front());
+    std::size_t corners = 0;
+    for (const GridRing& ring : own) {
+      const GridBox b = plotvex::exact::boxOf(ring);
+      reach = {{std::min(reach.low.x, b.low.x), std::min(reach.low.y, b.low.y)},
+               {std::max(reach.high.x, b.high.x), std::max(reach.high.y, b.high.y)}};
+      corners += ring.size();
+    }
+    std::vector<GridRing> cutters;
+    for (std::size_t p : under) {
+      const Piece& piece = pieces_[p];
+      for (std::size_t r = 0; r < piece.rings.size(); ++r) {
+        if (!boxesMeet(piece.ringBoxes[r], reach)) continue;
+        cutters.push_back(piece.rings[r]);
+        corners += piece.rings[r].size();
+      }
+    }
+    charge(corners, object);
+    if (cutters.empty()) return {};
+    std::optional<AreaLess> rest =
+        filledLessWithin(own, cutters, kMostMeetingsPerCut, kMostPairTestsPerCut);
+    if (!rest) stop(object);
+    // What is left is kept until the end and written: it counts too.
+    charge(cornersOf(ringsOf(rest->kept)), object);
+    return std::move(*rest);
+  }
+
+ private:
+  struct Piece {
+    std::vector<GridRing> rings;
+    Extent box;
+    std::size_t corners = 0;
+    std::size_t run = 0;
+    // Pieces cut a dark object in the order their clear objects come.
+    std::size_t order = 0;
+    bool alive = true;
+    bool used = false;
+    std::vector<GridBox> ringBoxes;
+  };
+
+  // The pieces as the pieces of their union, which belong to the run now
+  // added and come where the first of them came.
+  void join(const std::vector<std::size_t>& joined, const Object& object) {
+    std::vector<GridRing> rings;
+    std::size_t corners = 0;
+    std::size_t order = pieces_[joined.front()].order;
+    for (std::size_t p : joined) {
+      corners += pieces_[p].corners;
+      rings.insert(rings.end(), pieces_[p].rings.begin(), pieces_[p].rings.end());
+      order = std::min(order, pieces_[p].order);
+      pieces_[p].alive = false;
+    }
+    charge(corners, object);
+    for (const GridPolygon& polygon : filledWithin(rings, object)) {
+      std::vector<GridRing> one = ringsOf({polygon});
+      const std::size_t n = cornersOf(one);
+      place({std::move(one), boxOf(polygon), n, run_, order, true, false, {}});
+    }
+  }
+
+  static std::vector<GridRing> ringsOf(const GridArea& area) {
+    std::vector<GridRing> rings;
+    for (const GridPolygon& polygon : area) {
+      rings.push_back(polygon.outer);
+      rings.insert(rings.end(), polygon.holes.begin(), polygon.holes.end());
+    }
+    return rings;
+  }
+
+  Extent boxOf(const GridPolygon& polygon) const {
+    const GridBox b = plotvex::exact::boxOf(polygon.outer);
+    const Point low = offGrid(b.low, grid_), high = offGrid(b.high, grid_);
+    return {low.x - kBoxMarginMm, low.y - kBoxMarginMm, high.x + kBoxMarginMm,
+            high.y + kBoxMarginMm};
+  }
+
+  void place(Piece piece) {
+    for (const GridRing& ring : piece.rings) piece.ringBoxes.push_back(plotvex::exact::boxOf(ring));
+    pieces_.push_back(std::move(piece));
+    seen_.push_back(0);
+    index_.insert(pieces_.size() - 1, pieces_.back().box);
+  }
+
+  // The live pieces whose boxes meet the box.
+  std::vector<std::size_t> meeting(const Extent& box) {
+    std::vector<std::size_t> found;
+    index_.query(box, seen_, ++stamp_, found, [&](std::size_t p) { return pieces_[p].alive; });
+    std::erase_if(found, [&](std::size_t p) { return !meet(pieces_[p].box, box); });
+    return found;
+  }
+
+  // Each cut and join counts the corners it hands the polygon engine, and
+  // each cut the corners left of it.
+  void charge(std::size_t corners, const Object& object) {
+    if (!limited_) return;
+    if (corners < workLeft_) {
+      workLeft_ -= corners;
+      return;
+    }
+    stop(object);
+  }
+
+  static GridArea filledWithin(const std::vector<GridRing>& rings, const Object& object) {
+    std::optional<GridArea> area =
+        filledAreaWithin(rings, kMostMeetingsPerCut, kMostPairTestsPerCut);
+    if (!area) stop(object);
+    return std::move(*area);
+  }
+
+  [[noreturn]] static void stop(const Object& object) {
+    throw LimitReached{"the cutting limit of exact mode",
+                       "cutting the clear shapes out of the dark ones under them would take "
+                       "more work than the limit allows: the file draws too many shapes over "
+                       "each other",
+                       object.line};
+  }
+
+  BoxIndex index_;
+  RingGrid grid_;
+  bool limited_;
+  std::uint64_t workLeft_;
+  std::vector<Piece> pieces_;
+  std::vector<std::uint32_t> seen_;
+  std::uint32_t stamp_ = 0;
+  std::size_t run_ = 0;
+};
+
 std::size_t pathSize(const Path& path) {
   return sizeof(Path) + path.segments.capacity() * sizeof(Segment);
 }
@@ -159,8 +377,9 @@ std::size_t keptSize(const Object& object) {
   return size;
 }
 
-ClearCutter::ClearCutter(std::function<void(const Object&)> send, std::size_t keptBytesLimit)
-    : send_(std::move(send)), keptBytesLimit_(keptBytesLimit) {}
+ClearCutter::ClearCutter(std::function<void(const Object&)> send, std::size_t keptBytesLimit,
+                         std::uint64_t workLimit)
+    : send_(std::move(send)), keptBytesLimit_(keptBytesLimit), workLimit_(workLimit) {}
 
 ClearCutter::~ClearCutter() = default;
 
@@ -185,12 +404,7 @@ void ClearCutter::finish(const RingGrid& grid) {
   Extent whole;
   for (const Object& object : objects_) {
     boxes.push_back(boxOf(object.shape));
-    const Extent& b = boxes.back();
-    if (b.empty()) continue;
-    whole.left = std::min(whole.left, b.left);
-    whole.bottom = std::min(whole.bottom, b.bottom);
-    whole.right = std::max(whole.right, b.right);
-    whole.top = std::max(whole.top, b.top);
+    grow(whole, boxes.back());
   }
   if (negative_ && !whole.empty()) {
     // The image's own extent, the box round everything it draws: the file
@@ -208,101 +422,49 @@ void ClearCutter::finish(const RingGrid& grid) {
     boxes.insert(boxes.begin(), whole);
   }
 
-  // Objects added while cutting (the parts of a stroke) go to the end: the
-  // editor draws a layer in no order, so only what each covers counts.
+  // From the last object back to the first: a dark object is cut once, by
+  // everything drawn clear after it, which `after` holds as it grows.
   const std::size_t read = objects_.size();
-  BoxIndex index(whole, read);
-  std::vector<std::uint32_t> seen(read, 0);
-  std::vector<char> dropped(read, 0);
-  const auto add = [&](Object object) {
-    boxes.push_back(boxOf(object.shape));
-    objects_.push_back(std::move(object));
-    seen.push_back(0);
-    dropped.push_back(0);
-    return objects_.size() - 1;
-  };
-  std::uint32_t stamp = 0;
-  std::unordered_map<std::size_t, GridArea> left;
-  std::vector<std::vector<GridRing>> clearRings;
-  std::vector<std::size_t> found;
-  std::vector<GridRing> rings;
-  std::vector<std::size_t> local;
-
-  for (std::size_t i = 0; i < read;) {
-    if (objects_[i].polarity == Polarity::dark) {
-      index.insert(i, boxes[i]);
-      ++i;
+  ClearAfter after(whole, read, grid, workLimit_);
+  std::vector<AreaLess> left(read);
+  std::vector<char> split(read, 0);
+  // The parts of split strokes, each with what is left of it.
+  std::vector<std::vector<std::pair<Object, AreaLess>>> parts(read);
+  for (std::size_t i = read; i-- > 0;) {
+    const Object& object = objects_[i];
+    if (object.polarity == Polarity::clear) {
+      // The clear objects of one run are joined to what later runs drew
+      // clear, never to each other.
+      if (i + 1 == read || objects_[i + 1].polarity == Polarity::dark) after.beginRun();
+      after.add(object, boxes[i], i);
+      ++counts_.clearObjects;
       continue;
     }
-    std::size_t end = i;
-    while (end < read && objects_[end].polarity == Polarity::clear) ++end;
-    clearRings.assign(end - i, {});
-    found.clear();
-    ++stamp;
-    for (std::size_t k = i; k < end; ++k) {
-      appendRings(objects_[k].shape, grid, clearRings[k - i]);
-      index.query(boxes[k], seen, stamp, found);
+    if (!after.meets(boxes[i])) continue;
+    // A long run of round draws is cut where the clear shapes meet it
+    // only: its other parts stay wires.
+    std::vector<Object> pieces =
+        strokeParts(object, [&](const Extent& box) { return after.meets(box); });
+    if (pieces.empty()) {
+      left[i] = after.cut(object, boxes[i]);
+      if (left[i].cut) ++counts_.darkCut;
+      continue;
     }
-    std::sort(found.begin(), found.end());
-    const auto meetsRun = [&](const Extent& box) {
-      for (std::size_t k = i; k < end; ++k) {
-        if (meet(boxes[k], box)) return true;
-      }
-      return false;
-    };
-    for (std::size_t at = 0; at < found.size(); ++at) {
-      const std::size_t d = found[at];
-      if (dropped[d]) continue;
-      // A long run of round draws is cut where the clear shapes meet it
-      // only: its other parts stay wires.
-      if (left.find(d) == left.end()) {
-        std::vector<Object> parts = strokeParts(objects_[d], meetsRun);
-        if (!parts.empty()) {
-          dropped[d] = 1;
-          for (Object& part : parts) {
-            const bool touched = meetsRun(boxOf(part.shape));
-            const std::size_t added = add(std::move(part));
-            index.insert(added, boxes[added]);
-            if (touched) found.push_back(added);
-          }
-          continue;
-        }
-      }
-      local.clear();
-      for (std::size_t k = i; k < end; ++k) {
-        if (meet(boxes[k], boxes[d]) && !clearRings[k - i].empty()) local.push_back(k);
-      }
-      if (local.empty()) continue;
-      rings.clear();
-      for (std::size_t k : local) {
-        rings.insert(rings.end(), clearRings[k - i].begin(), clearRings[k - i].end());
-      }
-      const auto cut = left.find(d);
-      if (cut != left.end()) {
-        cut->second = areaLess(cut->second, rings).kept;
-        continue;
-      }
-      std::vector<GridRing> own;
-      appendRings(objects_[d].shape, grid, own);
-      if (own.empty()) continue;
-      AreaLess rest = filledLess(own, rings);
-      if (!rest.cut) continue;
-      ++counts_.darkCut;
-      left.emplace(d, std::move(rest.kept));
+    split[i] = 1;
+    for (Object& part : pieces) {
+      const Extent box = boxOf(part.shape);
+      AreaLess rest = after.meets(box) ? after.cut(part, box) : AreaLess{};
+      if (rest.cut) ++counts_.darkCut;
+      parts[i].emplace_back(std::move(part), std::move(rest));
     }
-    counts_.clearObjects += end - i;
-    i = end;
   }
 
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    const Object& object = objects_[i];
-    if (object.polarity == Polarity::clear || dropped[i]) continue;
-    const auto cut = left.find(i);
-    if (cut == left.end()) {
+  const auto sendCut = [&](const Object& object, const AreaLess& rest) {
+    if (!rest.cut) {
       send_(object);
-      continue;
+      return;
     }
-    for (const GridPolygon& polygon : cut->second) {
+    for (const GridPolygon& polygon : rest.kept) {
       for (const GridRing& piece : holeFreePieces(polygon)) {
         Object part;
         part.shape = Area{{pathOf(piece, grid)}};
@@ -314,6 +476,15 @@ void ClearCutter::finish(const RingGrid& grid) {
         send_(part);
       }
     }
+  };
+  for (std::size_t i = 0; i < read; ++i) {
+    if (objects_[i].polarity == Polarity::clear || split[i]) continue;
+    sendCut(objects_[i], left[i]);
+  }
+  // The parts of split strokes go last: the editor draws a layer in no
+  // order, so only what each covers counts.
+  for (const auto& stroke : parts) {
+    for (const auto& [part, rest] : stroke) sendCut(part, rest);
   }
   objects_.clear();
   objects_.shrink_to_fit();

@@ -358,10 +358,10 @@ void runExactConversion(ConverterState& state, UnitSetup unitSetup,
   bool endedByM02 = false;
   try {
     endedByM02 = readWholeGerber(run);
+    cutAndWrite(run);
   } catch (const exact::LimitReached& limit) {
     stopAtLimit(run, limit);
   }
-  cutAndWrite(run);
   nameAndNote(run);
   run.writer.finish();
   flushScript(run);

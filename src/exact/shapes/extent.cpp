@@ -17,6 +17,8 @@ namespace {
 // Steps along an arc when its points are taken into the box: the box may
 // miss the arc's outermost point by at most 1 - cos(1 degree) of its radius.
 constexpr double kArcStepDegrees = 1;
+// A full turn in such steps.
+constexpr int kMostArcSteps = 360;
 
 void include(Extent& e, Point p, double reachX, double reachY) {
   e.left = std::min(e.left, p.x - reachX);
@@ -37,8 +39,7 @@ void includePath(Extent& e, const Path& path, Point reach) {
   Point last = path.start;
   for (const Segment& s : path.segments) {
     if (s.sweepDegrees != 0) {
-      const int steps =
-          std::max(1, static_cast<int>(std::ceil(std::abs(s.sweepDegrees) / kArcStepDegrees)));
+      const int steps = arcStepCount(s.sweepDegrees, kArcStepDegrees, kMostArcSteps);
       const double dx = last.x - s.centre.x, dy = last.y - s.centre.y;
       for (int k = 1; k < steps; ++k) {
         const double t = s.sweepDegrees * k / steps * kRadiansPerDegree;

@@ -15,6 +15,8 @@ constexpr double kLargestPiece = 90;
 // At most a degree a step on a full turn: on a 100 mm radius its chord
 // lies 0.004 mm inside the arc, a sixth of a pixel at 1000 dpi.
 constexpr int kMostSteps = 360;
+// The pieces of a ring: a full turn in pieces of kLargestPiece.
+constexpr int kMostPieces = 4;
 // 1 + cos of the turn at a corner below which the two moved sides meet too
 // far away (a turn of about 160 degrees or more).
 constexpr double kSharpCorner = 0.06;
@@ -141,8 +143,7 @@ Outline strokeBody(Point from, Point to, double width) {
 
 std::vector<Path> annularPieces(Point centre, double innerRadius, double outerRadius,
                                 double startDegrees, double sweepDegrees) {
-  const int count =
-      std::max(1, static_cast<int>(std::ceil(std::abs(sweepDegrees) / kLargestPiece)));
+  const int count = arcStepCount(sweepDegrees, kLargestPiece, kMostPieces);
   const double piece = sweepDegrees / count;
   std::vector<Path> pieces;
   for (int k = 0; k < count; ++k) {

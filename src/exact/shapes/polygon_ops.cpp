@@ -844,26 +844,35 @@ GridArea subtracted(const GridArea& a, const GridArea& b) {
 namespace {
 
 // The area whose edges are given, less the non-zero fill of the cutters.
-AreaLess lessCutters(std::vector<Edge> edges, const std::vector<GridRing>& cutters) {
+std::optional<AreaLess> lessCutters(std::vector<Edge> edges, const std::vector<GridRing>& cutters,
+                                    Budget budget) {
   for (const GridRing& ring : cutters) addEdges(ring, {0, 1}, edges);
   AreaLess result;
-  result.kept =
-      overlay(std::move(edges), Rule::firstOnly, kNoLimit, &result.cut).value_or(GridArea{});
+  std::optional<GridArea> kept = overlay(std::move(edges), Rule::firstOnly, budget, &result.cut);
+  if (!kept) return std::nullopt;
+  result.kept = std::move(*kept);
   return result;
 }
 
 }  // namespace
 
-AreaLess filledLess(const std::vector<GridRing>& rings, const std::vector<GridRing>& cutters) {
+std::optional<AreaLess> filledLessWithin(const std::vector<GridRing>& rings,
+                                         const std::vector<GridRing>& cutters,
+                                         std::size_t mostMeetings, std::uint64_t mostPairTests) {
   std::vector<Edge> edges;
   for (const GridRing& ring : rings) addEdges(ring, {1, 0}, edges);
-  return lessCutters(std::move(edges), cutters);
+  return lessCutters(std::move(edges), cutters, {mostMeetings, mostPairTests});
+}
+
+AreaLess filledLess(const std::vector<GridRing>& rings, const std::vector<GridRing>& cutters) {
+  return filledLessWithin(rings, cutters, kNoLimit.meetings, kNoLimit.pairTests)
+      .value_or(AreaLess{});
 }
 
 AreaLess areaLess(const GridArea& area, const std::vector<GridRing>& cutters) {
   std::vector<Edge> edges;
   addArea(area, {1, 0}, edges);
-  return lessCutters(std::move(edges), cutters);
+  return lessCutters(std::move(edges), cutters, kNoLimit).value_or(AreaLess{});
 }
 
 GridBox boxOf(const GridRing& ring) {

@@ -58,6 +58,11 @@ struct AreaLess {
 // The area is the non-zero fill of `rings`.
 AreaLess filledLess(const std::vector<GridRing>& rings, const std::vector<GridRing>& cutters);
 AreaLess areaLess(const GridArea& area, const std::vector<GridRing>& cutters);
+// The same as filledLess, for rings from a file that may be hostile: none
+// when finding where the rings meet goes past the limits of filledAreaWithin.
+std::optional<AreaLess> filledLessWithin(const std::vector<GridRing>& rings,
+                                         const std::vector<GridRing>& cutters,
+                                         std::size_t mostMeetings, std::uint64_t mostPairTests);
 
 GridBox boxOf(const GridRing& ring);
 GridBox boxOf(const GridArea& area);

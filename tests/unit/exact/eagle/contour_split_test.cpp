@@ -57,6 +57,29 @@ const std::vector<Vertex> kSquareWithHole = corners({{0, 0},
                                                      {3, 5},
                                                      {0, 5}});
 
+TEST(ContourSplit, CurveBeyondATurnOrOfNoNumberTakesBoundedSteps) {
+  // The count of steps is bounded before it becomes an int: a full turn's
+  // 72 steps at most, so that the ring has at most 76 corners and its pieces
+  // no more than its edges crossing each other make; a curve that is not a
+  // number takes one step, its edge straight.
+  constexpr std::size_t kMostCorners = 4 + 72;
+  for (double curve : {1e300, -1e300}) {
+    std::vector<Vertex> square = corners({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    square[1].curve = curve;
+    const SplitResult split = splitContour(square);
+    std::size_t total = 0;
+    for (const auto& piece : split.pieces) total += piece.size();
+    EXPECT_LE(total, kMostCorners * kMostCorners) << curve;
+  }
+  std::vector<Vertex> square = corners({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  square[1].curve = std::nan("");
+  EXPECT_TRUE(isSimpleOutline(square));
+  const SplitResult split = splitContour(square);
+  ASSERT_EQ(split.pieces.size(), 1u);
+  EXPECT_EQ(split.pieces[0].size(), 4u);
+  EXPECT_NEAR(totalArea(split), 100, 1e-9);
+}
+
 TEST(ContourSplit, FindsTheRepeatedCornersOfACutIn) {
   EXPECT_TRUE(hasRepeatedCorner(kSquareWithHole));
   EXPECT_FALSE(hasRepeatedCorner(corners({{0, 0}, {10, 0}, {10, 10}})));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "exact/shapes/extent.h"
+#include "exact/shapes/limit_reached.h"
 
 namespace plotvex::exact {
 namespace {
@@ -80,6 +81,74 @@ TEST(ClearCut, ANegativeImageStandsOnADarkBoxRoundWhatItDraws) {
   double total = 0;
   for (const Object& o : out) total += areaOf(o);
   EXPECT_NEAR(total, 60, 1e-6);
+}
+
+TEST(ClearCut, RunsDrawnOverEachOtherCutEachDarkObjectByAllLaterOnes) {
+  // Square after square on one spot, each with a clear hole after it that
+  // is a hair larger than the one before: every square keeps the ring
+  // outside the largest hole drawn after it.
+  std::vector<Object> in;
+  constexpr int kPairs = 50;
+  for (int k = 0; k < kPairs; ++k) {
+    in.push_back(box(0, 0, 10, 10));
+    const double half = 1 + 0.01 * k;
+    in.push_back(box(5 - half, 5 - half, 5 + half, 5 + half, Polarity::clear));
+  }
+  // A dark square after the last hole stays whole.
+  in.push_back(box(0, 0, 10, 10));
+  const std::vector<Object> out = cut(in);
+  double total = 0;
+  for (const Object& o : out) {
+    if (std::holds_alternative<Box>(o.shape)) continue;
+    total += areaOf(o);
+  }
+  const double largest = 2 * (1 + 0.01 * (kPairs - 1));
+  EXPECT_NEAR(total, kPairs * (100 - largest * largest), 1e-3);
+  ASSERT_FALSE(out.empty());
+  EXPECT_TRUE(std::holds_alternative<Box>(out.back().shape));
+}
+
+TEST(ClearCut, ARoundDrawIsSplitWhereLaterRunsMeetIt) {
+  // A draw of three segments; one clear run over the first, another over
+  // the last: the middle segment stays a wire.
+  Object draw;
+  draw.shape = Stroke{{{0, 0}, {{{10, 0}, 0, {}}, {{20, 0}, 0, {}}, {{30, 0}, 0, {}}}},
+                      Pen{Pen::Kind::circle, 1, 1}};
+  const std::vector<Object> out = cut({draw, box(4, -2, 6, 2, Polarity::clear), box(-5, 5, -4, 6),
+                                       box(24, -2, 26, 2, Polarity::clear)});
+  std::size_t wires = 0, areas = 0;
+  for (const Object& o : out) {
+    if (const Stroke* s = std::get_if<Stroke>(&o.shape)) {
+      ++wires;
+      EXPECT_EQ(s->path.segments.size(), 1u);
+      EXPECT_EQ(s->path.start.x, 10);
+    } else if (std::holds_alternative<Area>(o.shape)) {
+      ++areas;
+    }
+  }
+  EXPECT_EQ(wires, 1u);
+  EXPECT_GE(areas, 4u);
+}
+
+TEST(ClearCut, MeetsItsWorkLimitWithTheLineOfTheObjectAndSendsNothing) {
+  std::vector<Object> sent;
+  ClearCutter cutter([&sent](const Object& o) { sent.push_back(o); }, 0, 20);
+  Object dark = box(0, 0, 10, 10);
+  dark.line = 3;
+  Object clear = box(4, 4, 6, 6, Polarity::clear);
+  clear.line = 7;
+  for (int k = 0; k < 10; ++k) {
+    ASSERT_TRUE(cutter.take(dark));
+    ASSERT_TRUE(cutter.take(clear));
+  }
+  try {
+    cutter.finish(kGrid);
+    FAIL() << "the cut ended within its limit";
+  } catch (const LimitReached& limit) {
+    EXPECT_EQ(limit.place, "the cutting limit of exact mode");
+    EXPECT_TRUE(limit.line == 3 || limit.line == 7) << limit.line;
+  }
+  EXPECT_TRUE(sent.empty());
 }
 
 TEST(ClearCut, KeepsNoMoreThanItsLimit) {

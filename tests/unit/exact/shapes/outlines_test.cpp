@@ -54,6 +54,15 @@ TEST(ShapeOutlines, RingPiecesAreAtMostAQuarterTurn) {
   EXPECT_EQ(pie[0].segments.size(), 3u);
 }
 
+TEST(ShapeOutlines, RingOfASweepBeyondATurnOrOfNoNumberTakesBoundedPieces) {
+  // The count is bounded before it becomes an int: a full turn's 4 pieces
+  // at most, and 1 for a sweep that is not a number.
+  EXPECT_EQ(annularPieces({0, 0}, 1, 2, 0, 1e300).size(), 4u);
+  EXPECT_EQ(annularPieces({0, 0}, 1, 2, 0, -1e300).size(), 4u);
+  EXPECT_EQ(annularPieces({0, 0}, 1, 2, 0, std::nan("")).size(), 1u);
+  EXPECT_EQ(annularPieces({0, 0}, 1, 2, 0, 360).size(), 4u);
+}
+
 TEST(ShapeOutlines, InsetMovesEverySideInwardWhicheverWayTheCornersRun) {
   const Outline square{{0, 0}, {4, 0}, {4, 4}, {0, 4}};
   expectCorners(insetOutline(square, 0.5), {{0.5, 0.5}, {3.5, 0.5}, {3.5, 3.5}, {0.5, 3.5}});

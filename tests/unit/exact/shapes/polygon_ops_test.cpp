@@ -438,5 +438,25 @@ TEST(PolygonOps, AFillOfTooManyMeetingsGivesUp) {
   EXPECT_TRUE(filledAreaWithin({kSquareWithCutIn}, 1000, 1'000'000).has_value());
 }
 
+TEST(PolygonOps, ACutOfTooManyMeetingsGivesUpAndOneWithinItsLimitsIsTheCut) {
+  std::mt19937_64 random(5);
+  GridRing scribble;
+  for (int k = 0; k < 2000; ++k) {
+    scribble.push_back({static_cast<std::int64_t>(random() % 1000000),
+                        static_cast<std::int64_t>(random() % 700000)});
+  }
+  const GridRing square{{0, 0}, {1000000, 0}, {1000000, 700000}, {0, 700000}};
+  EXPECT_FALSE(filledLessWithin({square}, {scribble}, 1000, 1'000'000).has_value());
+  const GridRing hole{{100, 100}, {300, 100}, {300, 300}, {100, 300}};
+  const std::optional<AreaLess> within = filledLessWithin({square}, {hole}, 1000, 1'000'000);
+  ASSERT_TRUE(within.has_value());
+  const AreaLess unlimited = filledLess({square}, {hole});
+  EXPECT_TRUE(within->cut);
+  ASSERT_EQ(within->kept.size(), unlimited.kept.size());
+  ASSERT_EQ(within->kept.size(), 1u);
+  EXPECT_EQ(within->kept[0].outer, unlimited.kept[0].outer);
+  EXPECT_EQ(within->kept[0].holes, unlimited.kept[0].holes);
+}
+
 }  // namespace
 }  // namespace plotvex::exact
