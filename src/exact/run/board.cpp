@@ -186,8 +186,21 @@ void gerberDrills(const DrillTaker& taker, const exact::Object& object, exact::P
   taker.warning(object.line, "a drill file draws something that is no hole: skipped");
 }
 
+// A slot whose ends fall on one point as the script writes them (G85 from
+// a point to itself) is a round hole: a WIRE of one point draws nothing.
+exact::Drill asWritten(exact::Drill drill) {
+  if (drill.kind == exact::Drill::Kind::slot &&
+      exact::script::toFixed(drill.at.x) == exact::script::toFixed(drill.to.x) &&
+      exact::script::toFixed(drill.at.y) == exact::script::toFixed(drill.to.y)) {
+    drill.kind = exact::Drill::Kind::hit;
+  }
+  return drill;
+}
+
 // Streams one drill file: Excellon, or Gerber.
-void readDrills(ConverterState& state, const Input& input, const DrillTaker& taker) {
+void readDrills(ConverterState& state, const Input& input, const DrillTaker& given) {
+  const DrillTaker taker{[&given](const exact::Drill& drill) { given.drill(asWritten(drill)); },
+                         given.warning};
   const exact::FileSurvey& survey = input.file.survey;
   openForReading(state, kGerberChannel, input.path.string());
   if (survey.kind == exact::FileKind::excellon) {
