@@ -25,6 +25,7 @@
 #include "exact/run/survey.h"
 #include "exact/run/via_signals.h"
 #include "exact/shapes/drills.h"
+#include "platform/process.h"
 
 namespace plotvex {
 
@@ -501,6 +502,7 @@ bool runBoardConversion(ConverterState& state, const BoardRequest& request, Unit
   // each the signal it joins, whichever order the files come in.
   exact::script::SignalNames names;
   ViaSignals vias;
+  platform::returnFreedMemory();
   for (const std::size_t i : drillFiles) collectVias(state, inputs[i], vias);
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     const Input& input = inputs[i];
@@ -526,6 +528,8 @@ bool runBoardConversion(ConverterState& state, const BoardRequest& request, Unit
     openForReading(state, kGerberChannel, state.gerberFileName);
     runExactConversion(state, unitSetup, &names, &vias);
     closeChannel(state, kGerberChannel);
+    // What this file kept is freed: the next starts from as little.
+    platform::returnFreedMemory();
   }
   vias.finish();
   if (!drillFiles.empty()) writeLine(state, "GRID MM;");
