@@ -7,7 +7,8 @@ FOLDER`. The run must end with status 0, every Gerber file on an EAGLE
 layer its CAD system gave it (none on a user layer for want of a better
 one), the drill files read without a warning, and every drill hit and slot of the drill files, as
 counted here line by line apart from the program, a VIA or HOLE point or a
-slot WIRE of the script (a slot from a point to itself a point).
+slot WIRE of the script (a slot from a point to itself a point), and every
+VIA under a signal name.
 
     board_fixtures.py MODERN_DIR PLOTVEX SCRATCH_DIR
 """
@@ -88,6 +89,10 @@ def main():
         if points != expected_hits or slot_wires != expected_slots:
             failures.append(f"{folder}: {points} VIA/HOLE points and {slot_wires} slots written, "
                             f"the drill files hold {expected_hits} hits and {expected_slots} slots")
+        # Every via stands under a signal: the copper's it meets, or its own.
+        unnamed_vias = len(re.findall(r"^VIA (?!')", text, re.M))
+        if unnamed_vias:
+            failures.append(f"{folder}: {unnamed_vias} vias without a signal name")
         for line in screen.splitlines():
             if "\u2192" in line and "user layer" in line:
                 failures.append(f"{folder}: {line}")
