@@ -18,4 +18,11 @@ void catchInterrupts();
 // Ctrl-C, 143 for SIGTERM, 129 for SIGHUP and a closed console; 0 when none has.
 int interruptStatus();
 
+// Gives the memory the program has freed back to the system, where the C
+// library keeps it for later (glibc: malloc_trim), and from now on maps large
+// blocks apart so that freeing one gives it back at once: a run of many files
+// then holds at its peak about what its largest file needs, not that and what
+// the files before it left scattered. Elsewhere it does nothing.
+void returnFreedMemory();
+
 }  // namespace plotvex::platform

@@ -2,6 +2,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -58,6 +61,21 @@ void catchInterrupts() {
 int interruptStatus() {
   int signal = arrivedSignal.load(std::memory_order_relaxed);
   return signal == 0 ? 0 : kSignalStatusBase + signal;
+}
+
+#if defined(__GLIBC__)
+// glibc's own first bound for blocks mapped apart.
+constexpr int kMappedBlockBytes = 128 * 1024;
+#endif
+
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+  // Blocks this large or larger are mapped apart and unmapped when freed,
+  // whatever was freed before (glibc would raise the bound as large blocks
+  // are freed and then keep later ones, scattered, in its heap).
+  mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace plotvex::platform

@@ -58,4 +58,7 @@ int interruptStatus() {
   return arrivedStatus.load();
 }
 
+// The heap of the C runtime gives freed memory back by itself.
+void returnFreedMemory() {}
+
 }  // namespace plotvex::platform

@@ -7,7 +7,8 @@ FOLDER`. The run must end with status 0, every Gerber file on an EAGLE
 layer its CAD system gave it (none on a user layer for want of a better
 one), the drill files read without a warning, and every drill hit and slot of the drill files, as
 counted here line by line apart from the program, a VIA or HOLE point or a
-slot WIRE of the script.
+slot WIRE of the script (a slot from a point to itself a point), and every
+VIA under a signal name.
 
     board_fixtures.py MODERN_DIR PLOTVEX SCRATCH_DIR
 """
@@ -18,8 +19,17 @@ import sys
 from pathlib import Path
 
 
+def slot_of_no_length(line):
+    """A G85 slot from a point to itself: the program writes it as a hole."""
+    start, end = line.split("G85", 1)
+    words = dict(re.findall(r"([XY])([-+]?[\d.]+)", start))
+    ends = dict(words, **dict(re.findall(r"([XY])([-+]?[\d.]+)", end)))
+    return words == ends
+
+
 def drill_counts(path):
-    """(hits, slots) of an Excellon file, counted by its lines."""
+    """(hits, slots) of an Excellon file, counted by its lines; a slot of no
+    length is a hit."""
     hits = slots = 0
     body = False
     for line in path.read_text(errors="replace").splitlines():
@@ -28,7 +38,9 @@ def drill_counts(path):
             body = True
         if not body or not line:
             continue
-        if "G85" in line or line.startswith("G01"):
+        if "G85" in line and slot_of_no_length(line):
+            hits += 1
+        elif "G85" in line or line.startswith("G01"):
             slots += 1
         elif line[0] in "XY":
             hits += 1
@@ -77,6 +89,10 @@ def main():
         if points != expected_hits or slot_wires != expected_slots:
             failures.append(f"{folder}: {points} VIA/HOLE points and {slot_wires} slots written, "
                             f"the drill files hold {expected_hits} hits and {expected_slots} slots")
+        # Every via stands under a signal: the copper's it meets, or its own.
+        unnamed_vias = len(re.findall(r"^VIA (?!')", text, re.M))
+        if unnamed_vias:
+            failures.append(f"{folder}: {unnamed_vias} vias without a signal name")
         for line in screen.splitlines():
             if "\u2192" in line and "user layer" in line:
                 failures.append(f"{folder}: {line}")

@@ -20,16 +20,6 @@ void appendPoint(std::string& out, Point at) {
   out.append(")");
 }
 
-// A name in quotes, its own quotes doubled as the editor reads them.
-void appendName(std::string& out, const std::string& name) {
-  out.append("'");
-  for (const char c : name) {
-    if (c == '\'') out.push_back('\'');
-    out.push_back(c);
-  }
-  out.append("' ");
-}
-
 }  // namespace
 
 DrillCommands::DrillCommands(SignalOf signalOf) : signalOf_(std::move(signalOf)) {}
@@ -68,7 +58,10 @@ void DrillCommands::write(const Drill& drill, std::string& out) {
     out.append("VIA ");
     if (signalOf_) {
       const std::string signal = signalOf_(drill);
-      if (!signal.empty()) appendName(out, signal);
+      if (!signal.empty()) {
+        script::appendQuotedName(out, signal);
+        out.append(" ");
+      }
     }
   } else {
     ++counts_.holes;

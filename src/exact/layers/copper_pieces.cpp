@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -248,6 +249,8 @@ struct CopperPieces::Store {
   std::uint32_t pieces = 0;
   std::vector<NetPieces> nets;
   std::vector<JoinedNets> joined;
+  std::vector<std::uint32_t> pieceFirst;
+  std::vector<ProbeHit> probeHits;
 
   // While solving.
   std::vector<std::uint32_t> parent;
@@ -594,9 +597,74 @@ struct CopperPieces::Store {
     size[i] += size[j];
   }
 
+  // Whether the disc of `radius` steps about c touches the part.
+  bool meets(std::uint32_t i, Point32 c, std::int32_t radius) {
+    const Part& part = parts[i];
+    const double reach = static_cast<double>(part.radius) + radius + kTouchSteps + part.slack;
+    const EdgeIndex* index = edgeIndexOf(i);
+    return nearEdge(part, index, c, c, reach) || (part.area && inside(part, index, c));
+  }
+
   std::vector<std::uint32_t> spatialOrder() const;
-  void solve();
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> probeParts(std::span<const Probe> probes);
+  void solve(std::span<const Probe> probes);
 };
+
+// The pairs (probe, part) of a probe and a part it meets: the probes listed
+// by the cells of a grid over the copper, each part looks into the cells of
+// its box.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> CopperPieces::Store::probeParts(
+    std::span<const Probe> probes) {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
+  if (probes.empty() || parts.empty()) return found;
+  Box32 whole{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
+              std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
+  for (const Part& p : parts) {
+    whole.left = std::min(whole.left, p.box.left);
+    whole.bottom = std::min(whole.bottom, p.box.bottom);
+    whole.right = std::max(whole.right, p.box.right);
+    whole.top = std::max(whole.top, p.box.top);
+  }
+  const auto reach = static_cast<std::int64_t>(kTouchSteps);
+  std::vector<Point32> centres;
+  std::vector<std::int32_t> radii;
+  std::vector<Box32> boxes;
+  centres.reserve(probes.size());
+  for (const Probe& probe : probes) {
+    const Point32 c = onStore(onGrid(probe.centre, kGrid));
+    const std::int32_t r = clamped(std::llround(std::max(0.0, probe.radius) * kStepsPerMm));
+    centres.push_back(c);
+    radii.push_back(r);
+    boxes.push_back({clamped(std::int64_t{c.x} - r), clamped(std::int64_t{c.y} - r),
+                     clamped(std::int64_t{c.x} + r), clamped(std::int64_t{c.y} + r)});
+  }
+  CellLists lists;
+  const CellGrid grid(whole, probes.size());
+  lists.build(grid, static_cast<std::uint32_t>(probes.size()), [&](std::uint32_t k) {
+    const Box32& b = boxes[k];
+    if (!boxesMeet(b, whole, reach)) return Span{};
+    return spanOf(grid, b.left, b.bottom, b.right, b.top);
+  });
+  // The part last looked at for each probe: a probe listed in two cells is
+  // tested once.
+  std::vector<std::uint32_t> lastPart(probes.size(), kNone);
+  for (std::uint32_t i = 0; i < parts.size(); ++i) {
+    const Box32& b = parts[i].box;
+    const auto look = [&](std::uint32_t k) {
+      if (lastPart[k] == i) return false;
+      lastPart[k] = i;
+      if (boxesMeet(b, boxes[k], reach) && meets(i, centres[k], radii[k])) found.emplace_back(k, i);
+      return false;
+    };
+    for (const std::uint32_t k : lists.wide) look(k);
+    const Span s = spanOf(grid, std::int64_t{b.left} - reach, std::int64_t{b.bottom} - reach,
+                          std::int64_t{b.right} + reach, std::int64_t{b.top} + reach);
+    for (std::int64_t r = s.r0; r <= s.r1; ++r) {
+      for (std::int64_t c = s.c0; c <= s.c1; ++c) lists.anyIn(grid.cell(c, r), look);
+    }
+  }
+  return found;
+}
 
 // By layer, then along a curve that visits the cells of the whole box one
 // quarter after another (Morton order of the parts' centres).
@@ -640,7 +708,7 @@ std::vector<std::uint32_t> CopperPieces::Store::spatialOrder() const {
   return order;
 }
 
-void CopperPieces::Store::solve() {
+void CopperPieces::Store::solve(std::span<const Probe> probes) {
   const auto n = static_cast<std::uint32_t>(parts.size());
   // The parts in the order of where they lie, layer by layer: parts that
   // are looked at together lie together in memory. `position` finds a part
@@ -721,6 +789,8 @@ void CopperPieces::Store::solve() {
     looked += index.looks();
     first = end;
   }
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> probed =
+      tooDense ? std::vector<std::pair<std::uint32_t, std::uint32_t>>{} : probeParts(probes);
   if (tooDense) {
     // The unnamed copper goes under one signal; no net has pieces.
     edgeIndexes.clear();
@@ -761,7 +831,10 @@ void CopperPieces::Store::solve() {
         others.erase(other);
       }
     } else {
-      if (pieceOf[root] == kNone) pieceOf[root] = pieces++;
+      if (pieceOf[root] == kNone) {
+        pieceOf[root] = pieces++;
+        pieceFirst.push_back(parts[i].object);
+      }
       signal.piece = pieceOf[root];
     }
     signals[parts[i].object] = signal;
@@ -772,6 +845,7 @@ void CopperPieces::Store::solve() {
   }
   // The pieces of each net.
   std::vector<bool> rootSeen(n, false);
+  std::vector<std::uint32_t> netPieceOf(n, 0);  // by root
   std::unordered_map<NetId, std::size_t> netAt;
   std::vector<std::int16_t> firstLayer;
   for (const std::uint32_t i : position) {
@@ -785,12 +859,27 @@ void CopperPieces::Store::solve() {
     NetPieces& pieces = nets[slot->second];
     if (const std::uint32_t root = find(i); !rootSeen[root]) {
       rootSeen[root] = true;
+      netPieceOf[root] = static_cast<std::uint32_t>(pieces.firstObjects.size());
       pieces.firstObjects.push_back(parts[i].object);
     }
     if (parts[i].layer != firstLayer[slot->second]) pieces.onSeveralLayers = true;
   }
   std::sort(nets.begin(), nets.end(),
             [](const NetPieces& a, const NetPieces& b) { return a.net < b.net; });
+  // What each probe meets, by the signals of the parts.
+  for (const auto& [probe, part] : probed) {
+    const Part& p = parts[part];
+    ProbeHit hit{probe, signals[p.object], 0, p.layer};
+    if (p.net != kNoNet) hit.signal = CopperSignal{p.net, 0};
+    if (hit.signal.net != kNoNet) hit.netPiece = netPieceOf[find(part)];
+    probeHits.push_back(hit);
+  }
+  const auto key = [](const ProbeHit& h) {
+    return std::tuple(h.probe, h.signal.net, h.signal.piece, h.netPiece, h.layer);
+  };
+  std::sort(probeHits.begin(), probeHits.end(),
+            [&](const ProbeHit& a, const ProbeHit& b) { return key(a) < key(b); });
+  probeHits.erase(std::unique(probeHits.begin(), probeHits.end()), probeHits.end());
 }
 
 CopperPieces::CopperPieces() : store_(std::make_unique<Store>()) {}
@@ -812,8 +901,8 @@ std::size_t CopperPieces::keptBytes() const {
          s.parts.capacity() * sizeof(Store::Part) + s.lines.capacity() * sizeof(std::uint64_t);
 }
 
-void CopperPieces::solve() {
-  store_->solve();
+void CopperPieces::solve(std::span<const Probe> probes) {
+  store_->solve(probes);
 }
 
 CopperSignal CopperPieces::signalOf(std::uint32_t object) const {
@@ -834,6 +923,14 @@ const std::vector<NetPieces>& CopperPieces::nets() const {
 
 const std::vector<JoinedNets>& CopperPieces::joined() const {
   return store_->joined;
+}
+
+const std::vector<std::uint32_t>& CopperPieces::pieceFirstObjects() const {
+  return store_->pieceFirst;
+}
+
+const std::vector<ProbeHit>& CopperPieces::probeHits() const {
+  return store_->probeHits;
 }
 
 std::uint64_t CopperPieces::lineOf(std::uint32_t object) const {

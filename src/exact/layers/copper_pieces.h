@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "exact/shapes/objects.h"
@@ -38,6 +39,23 @@ struct JoinedNets {
   NetId other = kNoNet;           // another it touches
 };
 
+// A drill hole looked for in the copper: a disc, in millimetres.
+struct Probe {
+  Point centre;
+  double radius = 0;
+};
+
+// Copper a probe's disc meets (touches or overlaps, as two shapes do): the
+// signal of the copper, and for a net which of its pieces (an index into its
+// NetPieces::firstObjects).
+struct ProbeHit {
+  std::uint32_t probe = 0;
+  CopperSignal signal;
+  std::uint32_t netPiece = 0;
+  std::int16_t layer = 0;
+  bool operator==(const ProbeHit&) const = default;
+};
+
 // Collects the copper of a file object by object, then finds its pieces:
 // two shapes on one layer that touch or overlap (closer than one step of
 // the editor, 0.1 micrometre) are connected. Unnamed copper (kNoNet) that
@@ -57,8 +75,9 @@ class CopperPieces {
   std::uint32_t objects() const;
   std::size_t keptBytes() const;
 
-  // Finds what touches what; then the answers below hold.
-  void solve();
+  // Finds what touches what, and what copper each probe meets; then the
+  // answers below hold. `probes` is read during the call only.
+  void solve(std::span<const Probe> probes = {});
 
   // The signal of an unnamed object: the net it joins, or its own piece.
   CopperSignal signalOf(std::uint32_t object) const;
@@ -70,6 +89,11 @@ class CopperPieces {
   // Every net with copper, in the order of their ids.
   const std::vector<NetPieces>& nets() const;
   const std::vector<JoinedNets>& joined() const;
+  // The first object of each unnamed piece.
+  const std::vector<std::uint32_t>& pieceFirstObjects() const;
+  // What the probes meet, by probe, then by signal and piece, each once;
+  // none where the copper was too dense.
+  const std::vector<ProbeHit>& probeHits() const;
   // The Gerber line of an object.
   std::uint64_t lineOf(std::uint32_t object) const;
 

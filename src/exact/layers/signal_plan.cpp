@@ -37,7 +37,8 @@ void SignalPlan::giveUpPieces() {
 
 void SignalPlan::finish() {
   if (overLimit_) return;
-  pieces_->solve();
+  pieces_->solve(probes_);
+  if (solved_) solved_();
   for (const auto& [index, object] : waiting_) send_(object, pieces_->signalOf(index));
   waiting_.clear();
   waiting_.shrink_to_fit();

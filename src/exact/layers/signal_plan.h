@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,14 @@ class SignalPlan {
   // `keptBytesLimit`: the memory the kept copper may take, about; past it
   // the pieces are given up (see overLimit()).
   SignalPlan(Send send, std::size_t keptBytesLimit);
+
+  // Drill holes to look for in the copper when its pieces are found, and
+  // what to do once they are, before the copper that waited goes out.
+  // `probes` outlives the plan.
+  void probe(std::span<const Probe> probes, std::function<void()> solved) {
+    probes_ = probes;
+    solved_ = std::move(solved);
+  }
 
   // A dark object of copper as it lies on the signal layer `layer`.
   void take(const Object& object, int layer);
@@ -49,6 +58,8 @@ class SignalPlan {
   bool overLimit_ = false;
   std::unique_ptr<CopperPieces> pieces_;
   std::vector<std::pair<std::uint32_t, Object>> waiting_;
+  std::span<const Probe> probes_;
+  std::function<void()> solved_;
 };
 
 }  // namespace plotvex::exact

@@ -188,6 +188,7 @@ struct ScriptPicture::State {
   std::string path(const std::vector<Token>& list, std::size_t from, double reach) {
     std::string d;
     std::optional<Vec> last;
+    Vec lastPoint;  // as the script gives it
     double curve = 0;
     for (std::size_t i = from; i < list.size(); ++i) {
       const Token& token = list[i];
@@ -199,6 +200,10 @@ struct ScriptPicture::State {
         continue;
       }
       if (token.kind != Token::Kind::point) continue;
+      // A point on the one before it ends the command there, as in the
+      // editor: a WIRE from a point to itself draws nothing.
+      if (last && token.point.x == lastPoint.x && token.point.y == lastPoint.y) break;
+      lastPoint = token.point;
       const Vec p = mm(token.point);
       extend(p, reach);
       if (!last) {
@@ -251,7 +256,7 @@ struct ScriptPicture::State {
     bool flat = false;
     const std::size_t from = widthOf(list, width, flat);
     const std::string d = path(list, from, width / 2);
-    if (!drawing || d.empty()) return;
+    if (!drawing || d.find_first_of("LA") == std::string::npos) return;  // a point alone
     group(layer);
     text += "<path d=\"" + d + "\" fill=\"none\" stroke-width=\"";
     appendNumber(text, std::max(width, kThinnestMm));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -14,13 +15,17 @@
 #include "core/failures.h"
 #include "core/screen.h"
 #include "exact/eagle/drill_commands.h"
+#include "exact/eagle/script_commands.h"
+#include "exact/eagle/script_numbers.h"
 #include "exact/eagle/signal_names.h"
 #include "exact/excellon/excellon_reader.h"
 #include "exact/gerber/gerber_reader.h"
 #include "exact/preview/svg_preview.h"
 #include "exact/run/layer_map.h"
 #include "exact/run/survey.h"
+#include "exact/run/via_signals.h"
 #include "exact/shapes/drills.h"
+#include "platform/process.h"
 
 namespace plotvex {
 
@@ -38,6 +43,16 @@ struct Input {
   fs::path path;
   exact::BoardFile file;
 };
+
+// A file's name in a comment line: nothing in it may end the line.
+std::string commentText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) c = '?';
+  }
+  return out;
+}
 
 std::string lowered(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -140,16 +155,22 @@ void drillWarning(DrillRun& run, std::uint64_t line, std::string_view message) {
   showLine(run.state, "line " + std::to_string(line) + ": " + std::string(message));
 }
 
+// What a drill file's reading hands on: each hole and slot, and each warning.
+struct DrillTaker {
+  std::function<void(const exact::Drill&)> drill;
+  std::function<void(std::uint64_t line, std::string_view message)> warning;
+};
+
 // A drill file written as Gerber: every flash a hole of the flash's size,
 // every draw a slot of its pen's width.
-void gerberDrills(DrillRun& run, const exact::Object& object, exact::Plating plating) {
+void gerberDrills(const DrillTaker& taker, const exact::Object& object, exact::Plating plating) {
   exact::Drill drill;
   drill.plating = plating;
   drill.line = object.line;
   if (const auto* disc = std::get_if<exact::Disc>(&object.shape)) {
     drill.at = drill.to = disc->centre;
     drill.diameter = disc->diameter;
-    return takeDrill(run, drill);
+    return taker.drill(drill);
   }
   if (const auto* stroke = std::get_if<exact::Stroke>(&object.shape)) {
     drill.kind = exact::Drill::Kind::slot;
@@ -158,24 +179,35 @@ void gerberDrills(DrillRun& run, const exact::Object& object, exact::Plating pla
     for (const exact::Segment& segment : stroke->path.segments) {
       drill.at = from;
       drill.to = segment.to;
-      takeDrill(run, drill);
+      taker.drill(drill);
       from = segment.to;
     }
     return;
   }
-  drillWarning(run, object.line, "a drill file draws something that is no hole: skipped");
+  taker.warning(object.line, "a drill file draws something that is no hole: skipped");
 }
 
-// Streams one drill file into the script: Excellon, or Gerber.
-void convertDrills(ConverterState& state, const Input& input, DrillRun& run) {
+// A slot whose ends fall on one point as the script writes them (G85 from
+// a point to itself) is a round hole: a WIRE of one point draws nothing.
+exact::Drill asWritten(exact::Drill drill) {
+  if (drill.kind == exact::Drill::Kind::slot &&
+      exact::script::toFixed(drill.at.x) == exact::script::toFixed(drill.to.x) &&
+      exact::script::toFixed(drill.at.y) == exact::script::toFixed(drill.to.y)) {
+    drill.kind = exact::Drill::Kind::hit;
+  }
+  return drill;
+}
+
+// Streams one drill file: Excellon, or Gerber.
+void readDrills(ConverterState& state, const Input& input, const DrillTaker& given) {
+  const DrillTaker taker{[&given](const exact::Drill& drill) { given.drill(asWritten(drill)); },
+                         given.warning};
   const exact::FileSurvey& survey = input.file.survey;
   openForReading(state, kGerberChannel, input.path.string());
   if (survey.kind == exact::FileKind::excellon) {
     exact::DrillSink sink;
-    sink.drill = [&run](const exact::Drill& drill) { takeDrill(run, drill); };
-    sink.warning = [&run](std::uint64_t line, std::string_view message) {
-      drillWarning(run, line, message);
-    };
+    sink.drill = taker.drill;
+    sink.warning = taker.warning;
     exact::ExcellonReader reader(std::move(sink), platingByName(input.file.name));
     for (;;) {
       const std::string_view piece = readChannelPiece(state, kGerberChannel);
@@ -188,13 +220,11 @@ void convertDrills(ConverterState& state, const Input& input, DrillRun& run) {
                                        ? exact::Plating::nonPlated
                                        : platingByName(input.file.name);
     exact::Sink sink;
-    sink.object = [&run, plating](const exact::Object& object) {
-      gerberDrills(run, object, plating);
+    sink.object = [&taker, plating](const exact::Object& object) {
+      gerberDrills(taker, object, plating);
     };
     sink.poll = [] { stopIfInterrupted(); };
-    sink.warning = [&run](std::uint64_t line, std::string_view message) {
-      drillWarning(run, line, message);
-    };
+    sink.warning = taker.warning;
     exact::GerberReader reader(std::move(sink));
     while (!reader.ended()) {
       const std::string_view piece = readChannelPiece(state, kGerberChannel);
@@ -204,9 +234,103 @@ void convertDrills(ConverterState& state, const Input& input, DrillRun& run) {
     reader.finish();
   }
   closeChannel(state, kGerberChannel);
+}
+
+// Streams one drill file into the script.
+void convertDrills(ConverterState& state, const Input& input, DrillRun& run) {
+  readDrills(
+      state, input,
+      {[&run](const exact::Drill& drill) { takeDrill(run, drill); },
+       [&run](std::uint64_t line, std::string_view message) { drillWarning(run, line, message); }});
   flushDrills(run);
   if (run.warnings > kDrillWarningsShown) {
     showLine(state, std::to_string(run.warnings) + " warnings in all");
+  }
+}
+
+// A plated hole is a via, and looked for in the copper.
+bool isVia(const exact::Drill& drill) {
+  return drill.kind == exact::Drill::Kind::hit && drill.plating == exact::Plating::plated;
+}
+
+// The plated holes of the drill files, before the copper is read; their
+// warnings are shown when the files are converted.
+void collectVias(ConverterState& state, const Input& input, ViaSignals& vias) {
+  readDrills(state, input,
+             {[&vias](const exact::Drill& drill) {
+                if (isVia(drill)) vias.addHole(drill);
+              },
+              [](std::uint64_t, std::string_view) {}});
+}
+
+// The signals the vias are written under, as they are written.
+struct ViaNaming {
+  ConverterState& state;
+  const ViaSignals& vias;
+  exact::script::SignalNames& names;
+  std::string file;  // the drill file's name
+  std::uint32_t next = 0;
+  std::uint64_t onCopper = 0;
+  std::uint64_t twoSignals = 0;
+  // The vias that meet no copper: each a signal of its own.
+  std::uint64_t alone = 0;
+  std::string firstAlone;
+  std::string lastAlone;
+};
+
+// The via takes the signal of the copper it meets (the first where it meets
+// two, told in PLVNOTES.SCR); one that meets none a name of its own, so
+// that the editor makes no connection the copper does not make.
+std::string signalOfVia(ViaNaming& naming, const exact::Drill& drill) {
+  const std::uint32_t probe = naming.next++;
+  const std::string_view signal = naming.vias.signalOf(probe);
+  if (signal.empty()) {
+    std::string own = naming.names.nextPiece();
+    if (naming.alone++ == 0) naming.firstAlone = own;
+    naming.lastAlone = own;
+    return own;
+  }
+  ++naming.onCopper;
+  if (const std::string_view other = naming.vias.otherSignal(probe); !other.empty()) {
+    if (naming.twoSignals++ == 0) {
+      channelOut(naming.state, kNotesChannel)
+          .text("# vias meeting the copper of two signals, written under the first")
+          .end();
+    }
+    std::string line = "# the via at (";
+    exact::script::appendScriptNumber(line, drill.at.x);
+    line += " ";
+    exact::script::appendScriptNumber(line, drill.at.y);
+    line += "), " + commentText(naming.file) + " line " + std::to_string(drill.line) + ": ";
+    exact::script::appendQuotedName(line, signal);
+    line += ", meeting ";
+    exact::script::appendQuotedName(line, other);
+    line += " too";
+    channelOut(naming.state, kNotesChannel).text(line).end();
+  }
+  return std::string(signal);
+}
+
+// What the vias joined: on the screen, and the open nets in PLVNOTES.SCR.
+void showVias(const ViaNaming& naming) {
+  ConverterState& state = naming.state;
+  if (naming.next == 0) return;
+  std::string line = "vias: " + std::to_string(naming.onCopper) + " on the copper's signals";
+  if (naming.alone != 0) {
+    line += ", " + std::to_string(naming.alone) + " meeting no copper, " +
+            (naming.alone == 1
+                 ? "a signal of its own, " + naming.firstAlone
+                 : "each a signal of its own, " + naming.firstAlone + " to " + naming.lastAlone);
+  }
+  showLine(state, line);
+  if (naming.twoSignals != 0) {
+    showLine(state, std::to_string(naming.twoSignals) +
+                        (naming.twoSignals == 1 ? " via meets" : " vias meet") +
+                        " the copper of two signals, written under the first (PLVNOTES.SCR)");
+  }
+  if (const std::string nets = naming.vias.netsLine(); !nets.empty()) showLine(state, nets);
+  for (const std::string& note : naming.vias.noteLines()) {
+    channelOut(state, kNotesChannel).text(note).end();
   }
 }
 
@@ -366,9 +490,20 @@ bool runBoardConversion(ConverterState& state, const BoardRequest& request, Unit
   }
 
   std::vector<std::size_t> drillFiles;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const exact::FileKind kind = inputs[i].file.survey.kind;
+    if (kind != exact::FileKind::other && kind != exact::FileKind::job &&
+        plan.choices[i].role == exact::Role::drills) {
+      drillFiles.push_back(i);
+    }
+  }
   // A net on two copper layers is one signal; unnamed pieces are numbered
-  // on from file to file.
+  // on from file to file. The vias are known before the copper, which tells
+  // each the signal it joins, whichever order the files come in.
   exact::script::SignalNames names;
+  ViaSignals vias;
+  platform::returnFreedMemory();
+  for (const std::size_t i : drillFiles) collectVias(state, inputs[i], vias);
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     const Input& input = inputs[i];
     const exact::LayerChoice& choice = plan.choices[i];
@@ -383,10 +518,7 @@ bool runBoardConversion(ConverterState& state, const BoardRequest& request, Unit
       showLine(state, name + " \u2192 layer stack (job file)");
       continue;
     }
-    if (choice.role == exact::Role::drills) {
-      drillFiles.push_back(i);
-      continue;
-    }
+    if (choice.role == exact::Role::drills) continue;
     showLine(state, name + " \u2192 " + std::to_string(choice.layer) + " " + choice.layerName +
                         " (" + sourceText(choice.source) + ")");
     writeLine(state, "# " + name);
@@ -394,16 +526,25 @@ bool runBoardConversion(ConverterState& state, const BoardRequest& request, Unit
     state.wireLayer = static_cast<std::int16_t>(choice.layer);
     state.padLayer = state.wireLayer;
     openForReading(state, kGerberChannel, state.gerberFileName);
-    runExactConversion(state, unitSetup, &names);
+    runExactConversion(state, unitSetup, &names, &vias);
     closeChannel(state, kGerberChannel);
+    // What this file kept is freed: the next starts from as little.
+    platform::returnFreedMemory();
   }
+  vias.finish();
   if (!drillFiles.empty()) writeLine(state, "GRID MM;");
-  DrillRun run{state, exact::DrillCommands{}, {}, 0};
+  ViaNaming naming{state, vias, names, {}, 0, 0, 0, 0, {}, {}};
+  DrillRun run{state,
+               exact::DrillCommands{
+                   [&naming](const exact::Drill& drill) { return signalOfVia(naming, drill); }},
+               {},
+               0};
   for (const std::size_t i : drillFiles) {
     const Input& input = inputs[i];
     const exact::DrillCommandCounts before = run.commands.counts();
     writeLine(state, "# " + input.file.name);
     run.warnings = 0;
+    naming.file = input.path.string();
     convertDrills(state, input, run);
     const exact::DrillCommandCounts& after = run.commands.counts();
     newLineIfOpen(state);
@@ -412,6 +553,7 @@ bool runBoardConversion(ConverterState& state, const BoardRequest& request, Unit
                         ", " + counted(after.holes - before.holes, "hole", "holes") + ", " +
                         counted(after.slots - before.slots, "slot", "slots"));
   }
+  showVias(naming);
   scriptOut(state).text(";").end().text("SET UNDO_LOG ON;").end().text("WINDOW FIT;").end();
   closeChannel(state, kScriptFileChannel);
   closeChannel(state, kNotesChannel);

@@ -3,9 +3,12 @@
 #include "exact/run/copper_signals.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "exact/eagle/script_commands.h"
+#include "exact/run/via_signals.h"
 
 namespace plotvex {
 
@@ -76,8 +79,67 @@ bool CopperSignals::take(const exact::Object& object) {
   return true;
 }
 
+void CopperSignals::joinVias(ViaSignals& vias, std::string fileName) {
+  vias_ = &vias;
+  fileName_ = std::move(fileName);
+  plan_.probe(vias.probes(), [this] { solved(); });
+}
+
 void CopperSignals::finish() {
   plan_.finish();
+  if (vias_ && plan_.overLimit()) {
+    vias_->beginFile(fileName_);
+    vias_->notChecked();
+  }
+}
+
+// The pieces are known: unnamed copper that a via meets takes the signal the
+// via has from the layers before (the first where they differ); the rest
+// are named in order. Then the file's pieces and what the vias meet join
+// the board's.
+void CopperSignals::solved() {
+  const exact::CopperPieces& pieces = plan_.pieces();
+  const std::vector<exact::ProbeHit>& hits = pieces.probeHits();
+  const std::uint32_t unnamed = pieces.unnamedPieces();
+  std::vector<std::optional<ViaSignals::Candidate>> taken(unnamed);
+  for (const exact::ProbeHit& hit : hits) {
+    if (hit.signal.net != exact::kNoNet || hit.signal.piece >= unnamed) continue;
+    const auto candidate = vias_->bestSoFar(hit.probe);
+    std::optional<ViaSignals::Candidate>& slot = taken[hit.signal.piece];
+    if (candidate && (!slot || candidate->rank < slot->rank)) slot = candidate;
+  }
+  pieces_.clear();
+  joinedByVia_.assign(unnamed, false);
+  for (std::uint32_t p = 0; p < unnamed; ++p) {
+    joinedByVia_[p] = taken[p].has_value();
+    pieces_.push_back(taken[p] ? std::string(taken[p]->signal) : names_.nextPiece());
+  }
+  vias_->beginFile(fileName_);
+  if (pieces.tooDense()) vias_->notChecked();
+  std::unordered_map<exact::NetId, std::uint32_t> netBase;
+  for (const exact::NetPieces& net : pieces.nets()) {
+    for (std::size_t k = 0; k < net.firstObjects.size(); ++k) {
+      const std::uint32_t number =
+          vias_->addPiece(signalOfNet(net.net), true, pieces.lineOf(net.firstObjects[k]));
+      if (k == 0) netBase[net.net] = number;
+    }
+  }
+  const std::vector<std::uint32_t>& firsts = pieces.pieceFirstObjects();
+  std::uint32_t pieceBase = 0;
+  for (std::uint32_t p = 0; p < unnamed; ++p) {
+    const std::uint64_t line = p < firsts.size() ? pieces.lineOf(firsts[p]) : 0;
+    const std::uint32_t number = vias_->addPiece(pieces_[p], false, line);
+    if (p == 0) pieceBase = number;
+  }
+  for (const exact::ProbeHit& hit : hits) {
+    if (hit.signal.net != exact::kNoNet) {
+      const auto base = netBase.find(hit.signal.net);
+      if (base == netBase.end()) continue;
+      vias_->addHit(hit.probe, base->second + hit.netPiece, hit.layer, hit.signal.net);
+    } else if (hit.signal.piece < unnamed) {
+      vias_->addHit(hit.probe, pieceBase + hit.signal.piece, hit.layer, hit.signal.piece);
+    }
+  }
 }
 
 void CopperSignals::writeWhatWaits() {
@@ -142,10 +204,21 @@ std::vector<std::string> CopperSignals::screenLines() const {
   }
   if (const std::uint32_t unnamed = pieces.unnamedPieces();
       unnamed != 0 && !pieces_.empty() && !pieces.tooDense()) {
-    lines.push_back("unnamed copper: " + counted(unnamed, "piece", "pieces") +
-                    (unnamed == 1 ? ", signal " + pieces_.front()
-                                  : ", each a signal of its own, " + pieces_.front() + " to " +
-                                        pieces_.back()));
+    std::vector<const std::string*> own;
+    for (std::size_t p = 0; p < pieces_.size(); ++p) {
+      if (p >= joinedByVia_.size() || !joinedByVia_[p]) own.push_back(&pieces_[p]);
+    }
+    if (own.size() != pieces_.size()) {
+      lines.push_back("unnamed copper: " +
+                      counted(pieces_.size() - own.size(), "piece joined", "pieces joined") +
+                      " by vias to the signals of the layers before");
+    }
+    if (!own.empty()) {
+      lines.push_back("unnamed copper: " + counted(own.size(), "piece", "pieces") +
+                      (own.size() == 1
+                           ? ", signal " + *own.front()
+                           : ", each a signal of its own, " + *own.front() + " to " + *own.back()));
+    }
   }
   if (!pieces.joined().empty()) {
     lines.push_back(counted(pieces.joined().size(), "piece", "pieces") +

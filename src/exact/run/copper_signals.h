@@ -16,6 +16,7 @@
 namespace plotvex {
 
 struct ConverterState;
+class ViaSignals;
 
 class CopperSignals {
  public:
@@ -28,6 +29,11 @@ class CopperSignals {
   CopperSignals(int wireLayer, int padLayer, exact::script::SignalNames& names, Write write);
   CopperSignals(const CopperSignals&) = delete;
   CopperSignals& operator=(const CopperSignals&) = delete;
+
+  // A board's copper: the holes of its vias are looked for in the copper of
+  // the file `fileName`, its unnamed copper that a via meets takes the via's
+  // signal from the layers before, and its pieces join the board's.
+  void joinVias(ViaSignals& vias, std::string fileName);
 
   // True when some object may lie on a signal layer.
   static bool anySignalLayer(int wireLayer, int padLayer);
@@ -58,6 +64,7 @@ class CopperSignals {
   int layerOf(const exact::Object& object) const;
   const std::string& nameOf(const exact::CopperSignal& signal);
   const std::string& signalOfNet(exact::NetId id) const;
+  void solved();
 
   int wireLayer_;
   int padLayer_;
@@ -65,6 +72,10 @@ class CopperSignals {
   Write write_;
   std::vector<Net> nets_;  // by id, from 1
   std::vector<std::string> pieces_;
+  // By piece: the piece took the signal of a via it meets.
+  std::vector<bool> joinedByVia_;
+  ViaSignals* vias_ = nullptr;
+  std::string fileName_;
   exact::SignalPlan plan_;
 };
 

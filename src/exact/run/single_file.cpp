@@ -340,7 +340,7 @@ bool readWholeGerber(ExactRun& run) {
 }  // namespace
 
 void runExactConversion(ConverterState& state, UnitSetup unitSetup,
-                        exact::script::SignalNames* boardNames) {
+                        exact::script::SignalNames* boardNames, ViaSignals* vias) {
   ExactRun run{state, exact::ScriptWriter(state.wireLayer, state.padLayer), unitSetup};
   run.maxObjects = state.maxObjects;
   exact::script::SignalNames ownNames;
@@ -350,6 +350,7 @@ void runExactConversion(ConverterState& state, UnitSetup unitSetup,
         [&run](const exact::Object& object, std::string_view signal) {
           writeNamed(run, object, signal);
         });
+    if (vias) run.copper->joinVias(*vias, state.gerberFileName);
   }
   if (mayDrawClear(state)) {
     run.cutter = std::make_unique<exact::ClearCutter>(

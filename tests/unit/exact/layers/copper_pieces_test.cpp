@@ -226,6 +226,62 @@ TEST(CopperPieces, UnnamedCopperTouchingTwoNetsJoinsTheOneNamedFirst) {
   EXPECT_EQ(pieces.nets()[1].firstObjects.size(), 1u);
 }
 
+// A drill hole of 0.4 mm, looked for in the copper.
+Probe hole(double x, double y) {
+  return {{x, y}, 0.2};
+}
+
+TEST(CopperPieces, AProbeMeetsTheCopperItsDiscTouchesOnEveryLayer) {
+  constexpr NetId a = 1, b = 2;
+  CopperPieces pieces;
+  pieces.add(disc(0, 0, 1, a), kTop);                       // 0: a, piece 0 of a
+  pieces.add(disc(0, 0, 1, b), kBottom);                    // 1: b under it
+  pieces.add(disc(20, 0, 1, a), kTop);                      // 2: a, piece 1 of a
+  pieces.add(square(10, 10, 30, 30), kBottom);              // 3: unnamed, piece 0
+  pieces.add(manyCorners(50, 0, 5, 200), kTop);             // 4: unnamed, piece 1
+  pieces.add(track({{0, 40}, {10, 40}}, 0.2, b), kBottom);  // 5: b, piece 1 of b
+  const std::vector<Probe> probes{
+      hole(0, 0),      // 0: a on top, b below
+      hole(20, 20),    // 1: inside the unnamed square
+      hole(50.5, -1),  // 2: inside the polygon of many corners
+      hole(5, 40.29),  // 3: its rim touches the track's edge (0.1 + 0.2 - 0.01 mm off)
+      hole(5, 40.31),  // 4: just apart from the track
+      hole(100, 100),  // 5: far from all copper
+      hole(20.69, 0),  // 6: its rim touches the pad of a's piece 1
+  };
+  pieces.solve(probes);
+  const std::vector<ProbeHit> expected{
+      {0, {a, 0}, 0, kTop},      {0, {b, 0}, 0, kBottom}, {1, {kNoNet, 0}, 0, kBottom},
+      {2, {kNoNet, 1}, 0, kTop}, {3, {b, 0}, 1, kBottom}, {6, {a, 0}, 1, kTop},
+  };
+  EXPECT_EQ(pieces.probeHits(), expected);
+  EXPECT_EQ(pieces.pieceFirstObjects(), (std::vector<std::uint32_t>{3, 4}));
+}
+
+TEST(CopperPieces, AProbeInTheHoleOfAPourMeetsNothing) {
+  CopperPieces pieces;
+  // A pour with a clearance of 1 mm about the hole at (5 5), as a contour
+  // with a cut-in.
+  pieces.add(region({{{0, 0},
+                      {10, 0},
+                      {10, 10},
+                      {0, 10},
+                      {0, 5},
+                      {4, 5},
+                      {4, 6},
+                      {6, 6},
+                      {6, 4},
+                      {4, 4},
+                      {4, 5},
+                      {0, 5}}},
+                    1),
+             kTop);
+  const std::vector<Probe> probes{hole(5, 5), hole(2, 2)};
+  pieces.solve(probes);
+  ASSERT_EQ(pieces.probeHits().size(), 1u);
+  EXPECT_EQ(pieces.probeHits()[0].probe, 1u);
+}
+
 TEST(CopperPieces, TheIslandsOfANamedRegionAreItsPieces) {
   CopperPieces pieces;
   pieces.add(region({{{0, 0}, {1, 0}, {1, 1}}, {{5, 0}, {6, 0}, {6, 1}}}, 1), kTop);

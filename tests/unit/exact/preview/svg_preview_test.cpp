@@ -59,5 +59,17 @@ TEST(SvgPreview, AnEmptyScriptIsAnEmptyPicture) {
   EXPECT_EQ(pictureOf("WIRE 10 (1 2", 3, nullptr).find("<path"), std::string::npos);
 }
 
+TEST(SvgPreview, APointOnTheOneBeforeItEndsTheCommandAsInTheEditor) {
+  const std::string svg = pictureOf(
+      "GRID MM;\r\nCHANGE LAYER 46;\r\nWIRE 1.5 (3 4) (3 4);\r\n"
+      "WIRE 0.2 (0 0) (1 0) (1 0) (1 1);\r\nPOLYGON 0.01 (5 5) (6 5) (6 5) (6 6) (5 5);\r\n",
+      4, nullptr);
+  // The wire from a point to itself draws nothing; the others end where a
+  // point repeats.
+  EXPECT_EQ(svg.find("M3 4"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("d=\"M0 0 L1 0\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("d=\"M5 5 L6 5 Z\""), std::string::npos) << svg;
+}
+
 }  // namespace
 }  // namespace plotvex::exact
