@@ -121,23 +121,29 @@ struct Cut {
 // Where e and f meet other than at a shared end: a corner of one inside the
 // other, or a crossing. Returns true when they meet.
 bool meet(const Edge& e, const Edge& f, std::size_t i, std::size_t j, std::vector<Cut>& cuts) {
+  // Most pairs whose boxes overlap lie with one edge wholly on one side of
+  // the other's line: then no corner of either lies on the other, and they
+  // do not cross.
+  const int o1 = sign(cross(e.a, e.b, f.a)), o2 = sign(cross(e.a, e.b, f.b));
+  if (o1 * o2 > 0) return false;
+  const int o3 = sign(cross(f.a, f.b, e.a)), o4 = sign(cross(f.a, f.b, e.b));
+  if (o3 * o4 > 0) return false;
+  // A corner on an edge lies on its line.
   bool met = false;
-  for (GridPoint p : {f.a, f.b}) {
-    if (inside(e, p)) {
+  for (const auto& [p, o] : {std::pair{f.a, o1}, std::pair{f.b, o2}}) {
+    if (o == 0 && inside(e, p)) {
       cuts.push_back({i, p});
       met = true;
     }
   }
-  for (GridPoint p : {e.a, e.b}) {
-    if (inside(f, p)) {
+  for (const auto& [p, o] : {std::pair{e.a, o3}, std::pair{e.b, o4}}) {
+    if (o == 0 && inside(f, p)) {
       cuts.push_back({j, p});
       met = true;
     }
   }
   if (met) return true;
-  const int o1 = sign(cross(e.a, e.b, f.a)), o2 = sign(cross(e.a, e.b, f.b));
-  const int o3 = sign(cross(f.a, f.b, e.a)), o4 = sign(cross(f.a, f.b, e.b));
-  if (o1 * o2 >= 0 || o3 * o4 >= 0) return false;
+  if (o1 * o2 == 0 || o3 * o4 == 0) return false;
   const GridPoint p = crossing(e, f);
   cuts.push_back({i, p});
   cuts.push_back({j, p});
@@ -194,38 +200,58 @@ Bands bandsFor(const std::vector<Edge>& edges) {
 // tested in the band where their common height begins; only pairs with at
 // least one fresh edge are tested. False when the budget ran out: more
 // pairs tested, or more of them meeting, than it allows.
+// An edge as the sweep of findMeetings holds it: its right end, its span of
+// the height and the band where that span begins, beside its number, so
+// that the edges beside it are tested without reaching into the edge list.
+struct Held {
+  std::int64_t right;
+  std::int64_t low;
+  std::int64_t high;
+  std::uint32_t edge;
+  std::uint32_t firstBand;
+};
+
 template <typename Meets>
 bool findMeetings(const std::vector<Edge>& edges, const std::vector<char>& fresh, Budget& budget,
                   Meets meets) {
   const std::size_t n = edges.size();
-  std::vector<std::uint32_t> order(n);
-  std::iota(order.begin(), order.end(), std::uint32_t{0});
-  const auto byLeft = [&](std::uint32_t p, std::uint32_t q) { return edges[p].a.x < edges[q].a.x; };
-  if (!std::is_sorted(order.begin(), order.end(), byLeft)) {
-    std::sort(order.begin(), order.end(), byLeft);
+  // The edges from the left; sorted as keys beside their numbers, which
+  // gives the order a sort of the numbers by their edges' left ends gives.
+  struct Left {
+    std::int64_t x;
+    std::uint32_t edge;
+  };
+  std::vector<Left> lefts(n);
+  for (std::size_t i = 0; i < n; ++i) lefts[i] = {edges[i].a.x, static_cast<std::uint32_t>(i)};
+  const auto byLeft = [](const Left& p, const Left& q) { return p.x < q.x; };
+  if (!std::is_sorted(lefts.begin(), lefts.end(), byLeft)) {
+    std::sort(lefts.begin(), lefts.end(), byLeft);
   }
   const Bands bands = bandsFor(edges);
   // The bands' edges in one list, band after band, each band's from the left.
   std::vector<std::size_t> bandStart(bands.count + 1, 0);
-  std::vector<std::uint32_t> inBands;
+  std::vector<std::uint32_t> inBands(n);
+  std::vector<std::uint32_t> firstBand(n, 0);
   if (bands.count == 1) {
-    inBands = std::move(order);
-    bandStart[1] = inBands.size();
+    for (std::size_t k = 0; k < n; ++k) inBands[k] = lefts[k].edge;
+    bandStart[1] = n;
   } else {
-    for (const Edge& e : edges) {
-      const std::size_t top = bands.of(std::max(e.a.y, e.b.y));
-      for (std::size_t k = bands.of(std::min(e.a.y, e.b.y)); k <= top; ++k) ++bandStart[k + 1];
+    std::vector<std::uint32_t> lastBand(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Edge& e = edges[i];
+      firstBand[i] = static_cast<std::uint32_t>(bands.of(std::min(e.a.y, e.b.y)));
+      lastBand[i] = static_cast<std::uint32_t>(bands.of(std::max(e.a.y, e.b.y)));
+      for (std::size_t k = firstBand[i]; k <= lastBand[i]; ++k) ++bandStart[k + 1];
     }
     for (std::size_t k = 0; k < bands.count; ++k) bandStart[k + 1] += bandStart[k];
     inBands.resize(bandStart[bands.count]);
     std::vector<std::size_t> fill(bandStart.begin(), bandStart.end() - 1);
-    for (std::uint32_t i : order) {
-      const Edge& e = edges[i];
-      const std::size_t top = bands.of(std::max(e.a.y, e.b.y));
-      for (std::size_t k = bands.of(std::min(e.a.y, e.b.y)); k <= top; ++k) inBands[fill[k]++] = i;
+    for (const Left& left : lefts) {
+      const std::uint32_t i = left.edge;
+      for (std::size_t k = firstBand[i]; k <= lastBand[i]; ++k) inBands[fill[k]++] = i;
     }
   }
-  std::vector<std::uint32_t> active, activeFresh;
+  std::vector<Held> active, activeFresh;
   std::size_t meetings = 0;
   for (std::size_t band = 0; band < bands.count; ++band) {
     active.clear();
@@ -233,28 +259,33 @@ bool findMeetings(const std::vector<Edge>& edges, const std::vector<char>& fresh
     for (std::size_t at = bandStart[band]; at < bandStart[band + 1]; ++at) {
       const std::uint32_t i = inBands[at];
       const Edge& e = edges[i];
-      const std::int64_t low = std::min(e.a.y, e.b.y), high = std::max(e.a.y, e.b.y);
+      const Held held{e.b.x, std::min(e.a.y, e.b.y), std::max(e.a.y, e.b.y), i, firstBand[i]};
+      const std::int64_t left = e.a.x;
       // A fresh edge meets any edge; an old one only the fresh ones.
-      std::vector<std::uint32_t>& others = fresh[i] ? active : activeFresh;
-      for (std::vector<std::uint32_t>* list : {&active, &activeFresh}) {
-        std::size_t kept = 0;
-        const bool tested = list == &others;
-        for (std::uint32_t j : *list) {
-          const Edge& f = edges[j];
-          if (f.b.x < e.a.x) continue;
-          (*list)[kept++] = j;
-          if (!tested) continue;
-          const std::int64_t fLow = std::min(f.a.y, f.b.y), fHigh = std::max(f.a.y, f.b.y);
-          if (fHigh < low || fLow > high) continue;
-          if (bands.count > 1 && bands.of(std::max(low, fLow)) != band) continue;
-          if (budget.pairTests == 0) return false;
-          --budget.pairTests;
-          if (meets(i, j) && ++meetings > budget.meetings) return false;
+      std::vector<Held>& others = fresh[i] ? active : activeFresh;
+      for (std::vector<Held>* list : {&active, &activeFresh}) {
+        Held* const first = list->data();
+        Held* kept = first;
+        if (list != &others) {
+          for (const Held& f : *list) {
+            if (f.right >= left) *kept++ = f;
+          }
+        } else {
+          for (const Held& f : *list) {
+            if (f.right < left) continue;
+            *kept++ = f;
+            if (f.high < held.low || f.low > held.high) continue;
+            // Tested in the band where their common height begins.
+            if (std::max(f.firstBand, held.firstBand) != band) continue;
+            if (budget.pairTests == 0) return false;
+            --budget.pairTests;
+            if (meets(i, f.edge) && ++meetings > budget.meetings) return false;
+          }
         }
-        list->resize(kept);
+        list->resize(static_cast<std::size_t>(kept - first));
       }
-      active.push_back(i);
-      if (fresh[i]) activeFresh.push_back(i);
+      active.push_back(held);
+      if (fresh[i]) activeFresh.push_back(held);
     }
   }
   budget.meetings -= meetings;
@@ -996,14 +1027,13 @@ bool ringEdgesMeet(const GridRing& ring, std::size_t i, std::size_t j) {
   // Neighbours: the far end of one on the other folds it back.
   if (next) return inside(e, d) || inside(f, a);
   if (before) return inside(e, c) || inside(f, b);
-  for (GridPoint p : {c, d}) {
-    if (inside(e, p)) return true;
-  }
-  for (GridPoint p : {a, b}) {
-    if (inside(f, p)) return true;
-  }
+  // One edge wholly on one side of the other's line: they do not meet.
   const int o1 = sign(cross(a, b, c)), o2 = sign(cross(a, b, d));
+  if (o1 * o2 > 0) return false;
   const int o3 = sign(cross(c, d, a)), o4 = sign(cross(c, d, b));
+  if (o3 * o4 > 0) return false;
+  if ((o1 == 0 && inside(e, c)) || (o2 == 0 && inside(e, d))) return true;
+  if ((o3 == 0 && inside(f, a)) || (o4 == 0 && inside(f, b))) return true;
   return o1 * o2 < 0 && o3 * o4 < 0;
 }
 
