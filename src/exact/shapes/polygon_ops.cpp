@@ -1040,6 +1040,30 @@ bool ringEdgesMeet(const GridRing& ring, std::size_t i, std::size_t j) {
 // Rings of up to this many corners are tested pair by pair.
 constexpr std::size_t kSmallRing = 16;
 
+// True when the ring turns the same way at every corner, none straight on,
+// and its edges' directions go round once: a convex ring, which meets
+// itself nowhere. A ring that turns one way throughout but goes round more
+// than once (a star) is not.
+bool turnsOnceOneWay(const GridRing& ring) {
+  const std::size_t n = ring.size();
+  // The half of the turn a direction lies in: [0, 180) degrees or [180, 360).
+  const auto upper = [](GridPoint from, GridPoint to) {
+    return to.y > from.y || (to.y == from.y && to.x > from.x);
+  };
+  int turn = 0;
+  std::size_t halvesCrossed = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const GridPoint p = ring[i], q = ring[(i + 1) % n], r = ring[(i + 2) % n];
+    const int s = sign(cross(p, q, r));
+    if (s == 0 || (turn != 0 && s != turn)) return false;
+    turn = s;
+    // Each turn is less than half a turn, so it crosses at most one of the
+    // two borders between the halves; going round once crosses both.
+    if (upper(p, q) != upper(q, r)) ++halvesCrossed;
+  }
+  return halvesCrossed == 2;
+}
+
 }  // namespace
 
 bool isSimpleRing(const GridRing& ring) {
@@ -1048,6 +1072,8 @@ bool isSimpleRing(const GridRing& ring) {
   for (std::size_t i = 0; i < n; ++i) {
     if (ring[i] == ring[(i + 1) % n]) return false;
   }
+  // Most outlines a board draws are convex: a pad, a disc in steps.
+  if (turnsOnceOneWay(ring)) return true;
   if (n <= kSmallRing) {
     for (std::size_t i = 0; i < n; ++i) {
       for (std::size_t j = i + 1; j < n; ++j) {
