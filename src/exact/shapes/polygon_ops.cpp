@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <iterator>
 #include <limits>
+#include <memory_resource>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -337,32 +338,35 @@ void applyCuts(std::vector<Edge>& edges, std::vector<Cut>& cuts, std::vector<cha
 // Edges laid on each other become one edge with the sum of their weights;
 // edges of no weight go.
 void mergeEqual(std::vector<Edge>& edges, std::vector<char>& fresh) {
-  std::vector<std::size_t> order(edges.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(), [&](std::size_t p, std::size_t q) {
-    const Edge &e = edges[p], &f = edges[q];
+  // Sorted as they are, not through their numbers: the edges that compare
+  // equal are summed into one, so their order among themselves is lost.
+  struct Marked {
+    Edge edge;
+    char fresh;
+  };
+  std::vector<Marked> sorted(edges.size());
+  for (std::size_t i = 0; i < edges.size(); ++i) sorted[i] = {edges[i], fresh[i]};
+  std::sort(sorted.begin(), sorted.end(), [](const Marked& p, const Marked& q) {
+    const Edge &e = p.edge, &f = q.edge;
     if (e.a != f.a) return lexLess(e.a, f.a);
     return lexLess(e.b, f.b);
   });
-  std::vector<Edge> out;
-  std::vector<char> outFresh;
-  out.reserve(edges.size());
-  for (std::size_t k = 0; k < order.size();) {
-    Edge e = edges[order[k]];
-    char isFresh = fresh[order[k]];
+  edges.clear();
+  fresh.clear();
+  for (std::size_t k = 0; k < sorted.size();) {
+    Edge e = sorted[k].edge;
+    char isFresh = sorted[k].fresh;
     std::size_t m = k + 1;
-    for (; m < order.size() && edges[order[m]].a == e.a && edges[order[m]].b == e.b; ++m) {
-      e.weight = e.weight + edges[order[m]].weight;
-      isFresh |= fresh[order[m]];
+    for (; m < sorted.size() && sorted[m].edge.a == e.a && sorted[m].edge.b == e.b; ++m) {
+      e.weight = e.weight + sorted[m].edge.weight;
+      isFresh |= sorted[m].fresh;
     }
     if (e.weight != Winding{}) {
-      out.push_back(e);
-      outFresh.push_back(isFresh);
+      edges.push_back(e);
+      fresh.push_back(isFresh);
     }
     k = m;
   }
-  edges = std::move(out);
-  fresh = std::move(outFresh);
 }
 
 constexpr Budget kNoLimit{std::numeric_limits<std::size_t>::max(),
@@ -406,7 +410,8 @@ struct Below {
   }
 };
 
-using Status = std::set<std::size_t, Below>;
+// Its nodes come from a pool that lives as long as one sweep.
+using Status = std::pmr::set<std::size_t, Below>;
 
 constexpr std::size_t kNoEdge = std::numeric_limits<std::size_t>::max();
 
@@ -416,11 +421,19 @@ constexpr std::size_t kNoEdge = std::numeric_limits<std::size_t>::max();
 template <typename Arrive>
 void sweep(const std::vector<Edge>& edges, Arrive arrive) {
   const std::size_t n = edges.size();
+  // The edges by their upper ends, sorted as keys beside their numbers.
+  struct End {
+    GridPoint b;
+    std::size_t edge;
+  };
+  std::vector<End> byEnd(n);
+  for (std::size_t i = 0; i < n; ++i) byEnd[i] = {edges[i].b, i};
+  std::sort(byEnd.begin(), byEnd.end(),
+            [](const End& p, const End& q) { return lexLess(p.b, q.b); });
   std::vector<std::size_t> ends(n);
-  std::iota(ends.begin(), ends.end(), std::size_t{0});
-  std::sort(ends.begin(), ends.end(),
-            [&](std::size_t p, std::size_t q) { return lexLess(edges[p].b, edges[q].b); });
-  Status status(Below{&edges});
+  for (std::size_t i = 0; i < n; ++i) ends[i] = byEnd[i].edge;
+  std::pmr::monotonic_buffer_resource nodes;
+  Status status(Below{&edges}, &nodes);
   std::vector<Status::iterator> where(n, status.end());
   std::vector<std::size_t> group;
   std::size_t s = 0, t = 0;
@@ -570,13 +583,16 @@ std::vector<GridRing> linkRings(std::vector<Directed>& edges) {
   // order of their ends beside the runs.
   std::vector<std::pair<std::size_t, std::size_t>> onwards(n, {0, 0});
   {
-    std::vector<std::uint32_t> byEnd(n);
-    std::iota(byEnd.begin(), byEnd.end(), std::uint32_t{0});
+    struct End {
+      GridPoint to;
+      std::uint32_t edge;
+    };
+    std::vector<End> byEnd(n);
+    for (std::size_t i = 0; i < n; ++i) byEnd[i] = {edges[i].to, static_cast<std::uint32_t>(i)};
     std::sort(byEnd.begin(), byEnd.end(),
-              [&](std::uint32_t p, std::uint32_t q) { return lexLess(edges[p].to, edges[q].to); });
+              [](const End& p, const End& q) { return lexLess(p.to, q.to); });
     std::size_t k = 0;
-    for (std::uint32_t e : byEnd) {
-      const GridPoint p = edges[e].to;
+    for (const auto& [p, e] : byEnd) {
       while (k < n && lexLess(edges[k].from, p)) ++k;
       if (k < n && edges[k].from == p) onwards[e] = runOf[k];
     }
@@ -631,15 +647,21 @@ GridArea assemble(std::vector<GridRing>& rings) {
       ringOf.push_back(r);
     }
   }
-  std::vector<std::size_t> order(edges.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(),
-            [&](std::size_t p, std::size_t q) { return lexLess(edges[p].a, edges[q].a); });
+  // Sorted by their lower ends as they are, each beside its ring, which
+  // gives the order a sort of their numbers by those ends gives.
+  struct OfRing {
+    Edge edge;
+    std::size_t ring;
+  };
+  std::vector<OfRing> byLow(edges.size());
+  for (std::size_t k = 0; k < edges.size(); ++k) byLow[k] = {edges[k], ringOf[k]};
+  std::sort(byLow.begin(), byLow.end(),
+            [](const OfRing& p, const OfRing& q) { return lexLess(p.edge.a, q.edge.a); });
   std::vector<Edge> sorted(edges.size());
   std::vector<std::size_t> sortedRing(edges.size());
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    sorted[k] = edges[order[k]];
-    sortedRing[k] = ringOf[order[k]];
+  for (std::size_t k = 0; k < byLow.size(); ++k) {
+    sorted[k] = byLow[k].edge;
+    sortedRing[k] = byLow[k].ring;
   }
   std::vector<std::size_t> owner(n, kNone);  // the outline each ring belongs to
   for (std::size_t r = 0; r < n; ++r) {
