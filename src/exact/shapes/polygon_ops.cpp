@@ -10,6 +10,7 @@
 #include "exact/shapes/polygon_ops.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
@@ -1059,8 +1060,9 @@ bool ringEdgesMeet(const GridRing& ring, std::size_t i, std::size_t j) {
   return o1 * o2 < 0 && o3 * o4 < 0;
 }
 
-// Rings of up to this many corners are tested pair by pair.
-constexpr std::size_t kSmallRing = 16;
+// Rings of up to this many corners are tested pair by pair, the boxes of
+// the two edges first: edges whose boxes lie apart do not meet.
+constexpr std::size_t kSmallRing = 48;
 
 // True when the ring turns the same way at every corner, none straight on,
 // and its edges' directions go round once: a convex ring, which meets
@@ -1097,9 +1099,15 @@ bool isSimpleRing(const GridRing& ring) {
   // Most outlines a board draws are convex: a pad, a disc in steps.
   if (turnsOnceOneWay(ring)) return true;
   if (n <= kSmallRing) {
+    std::array<GridBox, kSmallRing> boxes;
+    for (std::size_t i = 0; i < n; ++i) {
+      const GridPoint p = ring[i], q = ring[(i + 1) % n];
+      boxes[i] = {{std::min(p.x, q.x), std::min(p.y, q.y)},
+                  {std::max(p.x, q.x), std::max(p.y, q.y)}};
+    }
     for (std::size_t i = 0; i < n; ++i) {
       for (std::size_t j = i + 1; j < n; ++j) {
-        if (ringEdgesMeet(ring, i, j)) return false;
+        if (boxesMeet(boxes[i], boxes[j]) && ringEdgesMeet(ring, i, j)) return false;
       }
     }
     return true;

@@ -295,6 +295,13 @@ TEST(PolygonOps, SimpleRingsAreTold) {
   const GridRing disc23 = disc(0, 0, 1000, 23);
   GridRing bigStar;
   for (std::size_t k = 0; k < disc23.size(); ++k) bigStar.push_back(disc23[2 * k % disc23.size()]);
+  // Past the rings tested pair by pair: the sweep's answers.
+  GridRing hugeCrossing = disc(0, 0, 10000, 100);
+  std::swap(hugeCrossing[10], hugeCrossing[60]);
+  GridRing hugeNotched = disc(0, 0, 10000, 100);
+  hugeNotched[50] = {0, 0};
+  GridRing hugeTouching = hugeNotched;
+  hugeTouching[20] = {0, 0};
   GridRing clockwiseDisc = disc(500, 300, 200, 64);
   std::reverse(clockwiseDisc.begin(), clockwiseDisc.end());
   const Case cases[] = {
@@ -309,6 +316,9 @@ TEST(PolygonOps, SimpleRingsAreTold) {
       {"disc of 40 corners, two swapped", bigCrossing, false},
       {"disc of 40 corners touching at its centre", bigTouching, false},
       {"disc of 64 corners run clockwise", clockwiseDisc, true},
+      {"disc of 100 corners, two swapped", hugeCrossing, false},
+      {"disc of 100 corners with a notch to its centre", hugeNotched, true},
+      {"disc of 100 corners with two notches meeting at its centre", hugeTouching, false},
       {"rectangle with a corner straight on", {{0, 0}, {15, 0}, {30, 0}, {30, 10}, {0, 10}}, true},
       {"five-pointed star", {{0, 100}, {-59, -81}, {95, 31}, {-95, 31}, {59, -81}}, false},
       {"star of 23 corners going round twice", bigStar, false},
