@@ -253,6 +253,8 @@ bool findMeetings(const std::vector<Edge>& edges, const std::vector<char>& fresh
       for (std::size_t k = firstBand[i]; k <= lastBand[i]; ++k) inBands[fill[k]++] = i;
     }
   }
+  // With every edge fresh the list of fresh ones would be the list of all.
+  const bool allFresh = std::find(fresh.begin(), fresh.end(), 0) == fresh.end();
   std::vector<Held> active, activeFresh;
   std::size_t meetings = 0;
   for (std::size_t band = 0; band < bands.count; ++band) {
@@ -266,6 +268,7 @@ bool findMeetings(const std::vector<Edge>& edges, const std::vector<char>& fresh
       // A fresh edge meets any edge; an old one only the fresh ones.
       std::vector<Held>& others = fresh[i] ? active : activeFresh;
       for (std::vector<Held>* list : {&active, &activeFresh}) {
+        if (allFresh && list == &activeFresh) continue;
         Held* const first = list->data();
         Held* kept = first;
         if (list != &others) {
@@ -287,7 +290,7 @@ bool findMeetings(const std::vector<Edge>& edges, const std::vector<char>& fresh
         list->resize(static_cast<std::size_t>(kept - first));
       }
       active.push_back(held);
-      if (fresh[i]) activeFresh.push_back(held);
+      if (fresh[i] && !allFresh) activeFresh.push_back(held);
     }
   }
   budget.meetings -= meetings;
