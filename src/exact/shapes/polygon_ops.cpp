@@ -634,17 +634,14 @@ std::vector<GridRing> linkRings(std::vector<Directed>& edges) {
 
 // ---- Holes into the outlines they lie in ------------------------------------
 
-// The rings as areas: counter-clockwise rings are outlines, clockwise ones
-// holes, each given to the outline whose face it lies in.
-GridArea assemble(std::vector<GridRing>& rings) {
-  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+// Each hole given the outline whose face it lies in, by a sweep that finds
+// the edge just below its first corner.
+void giveHoles(const std::vector<GridRing>& rings, const std::vector<char>& outer,
+               std::vector<std::size_t>& owner) {
   const std::size_t n = rings.size();
-  std::vector<char> outer(n);
   std::vector<Edge> edges;
   std::vector<std::size_t> ringOf;
-  std::vector<std::size_t> lowest(n, kNone);  // the edge below the ring's first corner
   for (std::size_t r = 0; r < n; ++r) {
-    outer[r] = twiceArea(rings[r]) > 0;
     const GridRing& ring = rings[r];
     for (std::size_t i = 0; i < ring.size(); ++i) {
       edges.push_back(edgeBetween(ring[i], ring[(i + 1) % ring.size()], {}));
@@ -667,10 +664,6 @@ GridArea assemble(std::vector<GridRing>& rings) {
     sorted[k] = byLow[k].edge;
     sortedRing[k] = byLow[k].ring;
   }
-  std::vector<std::size_t> owner(n, kNone);  // the outline each ring belongs to
-  for (std::size_t r = 0; r < n; ++r) {
-    if (outer[r]) owner[r] = r;
-  }
   std::vector<char> seen(n, 0);
   sweep(sorted, [&](std::size_t e, std::size_t below) {
     const std::size_t r = sortedRing[e];
@@ -681,6 +674,38 @@ GridArea assemble(std::vector<GridRing>& rings) {
     const std::size_t b = sortedRing[below];
     owner[r] = owner[b];
   });
+}
+
+// The rings as areas: counter-clockwise rings are outlines, clockwise ones
+// holes, each given to the outline whose face it lies in.
+GridArea assemble(std::vector<GridRing>& rings) {
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  const std::size_t n = rings.size();
+  std::vector<char> outer(n);
+  std::size_t outlines = 0;
+  bool holesRunClockwise = true;
+  for (std::size_t r = 0; r < n; ++r) {
+    const Wide twice = twiceArea(rings[r]);
+    outer[r] = twice > 0;
+    outlines += outer[r];
+    holesRunClockwise &= twice != 0;
+  }
+  std::vector<std::size_t> owner(n, kNone);  // the outline each ring belongs to
+  for (std::size_t r = 0; r < n; ++r) {
+    if (outer[r]) owner[r] = r;
+  }
+  if (outlines == n) {
+    // No holes to give.
+  } else if (outlines == 1 && holesRunClockwise) {
+    // The one outline holds every hole: just below a hole's first corner
+    // lies filled area, so the sweep would meet the outline or a hole it
+    // holds below each.
+    const std::size_t only =
+        static_cast<std::size_t>(std::find(outer.begin(), outer.end(), 1) - outer.begin());
+    for (std::size_t r = 0; r < n; ++r) owner[r] = only;
+  } else {
+    giveHoles(rings, outer, owner);
+  }
   for (GridRing& ring : rings) dropStraightCorners(ring);
   GridArea area;
   std::vector<std::size_t> slot(n, kNone);
