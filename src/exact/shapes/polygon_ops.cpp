@@ -123,6 +123,14 @@ struct Cut {
 // Where e and f meet other than at a shared end: a corner of one inside the
 // other, or a crossing. Returns true when they meet.
 bool meet(const Edge& e, const Edge& f, std::size_t i, std::size_t j, std::vector<Cut>& cuts) {
+  // Neighbours along a ring share an end: then they meet elsewhere only
+  // where the far end of one lies on the other, the three ends on one line.
+  if (e.a == f.a || e.a == f.b || e.b == f.a || e.b == f.b) {
+    const GridPoint shared = e.a == f.a || e.a == f.b ? e.a : e.b;
+    const GridPoint farOfE = shared == e.a ? e.b : e.a;
+    const GridPoint farOfF = shared == f.a ? f.b : f.a;
+    if (cross(shared, farOfE, farOfF) != 0) return false;
+  }
   // Most pairs whose boxes overlap lie with one edge wholly on one side of
   // the other's line: then no corner of either lies on the other, and they
   // do not cross.
