@@ -1082,8 +1082,11 @@ bool ringEdgesMeet(const GridRing& ring, std::size_t i, std::size_t j) {
   const GridPoint a = ring[i], b = ring[(i + 1) % n], c = ring[j], d = ring[(j + 1) % n];
   const bool next = (i + 1) % n == j, before = (j + 1) % n == i;
   if (!next && !before && (a == c || a == d || b == c || b == d)) return true;
+  // Neighbours: the far end of one on the other folds it back, which takes
+  // the three corners on one line.
+  if (next && cross(a, b, d) != 0) return false;
+  if (before && cross(a, b, c) != 0) return false;
   const Edge e = edgeBetween(a, b, {}), f = edgeBetween(c, d, {});
-  // Neighbours: the far end of one on the other folds it back.
   if (next) return inside(e, d) || inside(f, a);
   if (before) return inside(e, c) || inside(f, b);
   // One edge wholly on one side of the other's line: they do not meet.
