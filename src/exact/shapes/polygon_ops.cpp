@@ -231,8 +231,10 @@ bool findMeetings(const std::vector<Edge>& edges, const std::vector<char>& fresh
     std::int64_t x;
     std::uint32_t edge;
   };
-  std::vector<Left> lefts(n);
-  for (std::size_t i = 0; i < n; ++i) lefts[i] = {edges[i].a.x, static_cast<std::uint32_t>(i)};
+  std::vector<Left> lefts;
+  lefts.reserve(n);
+  for (std::size_t i = 0; i < n; ++i)
+    lefts.push_back({edges[i].a.x, static_cast<std::uint32_t>(i)});
   const auto byLeft = [](const Left& p, const Left& q) { return p.x < q.x; };
   if (!std::is_sorted(lefts.begin(), lefts.end(), byLeft)) {
     std::sort(lefts.begin(), lefts.end(), byLeft);
@@ -356,8 +358,9 @@ void mergeEqual(std::vector<Edge>& edges, std::vector<char>& fresh) {
     Edge edge;
     char fresh;
   };
-  std::vector<Marked> sorted(edges.size());
-  for (std::size_t i = 0; i < edges.size(); ++i) sorted[i] = {edges[i], fresh[i]};
+  std::vector<Marked> sorted;
+  sorted.reserve(edges.size());
+  for (std::size_t i = 0; i < edges.size(); ++i) sorted.push_back({edges[i], fresh[i]});
   std::sort(sorted.begin(), sorted.end(), [](const Marked& p, const Marked& q) {
     const Edge &e = p.edge, &f = q.edge;
     if (e.a != f.a) return lexLess(e.a, f.a);
@@ -438,8 +441,9 @@ void sweep(const std::vector<Edge>& edges, Arrive arrive) {
     GridPoint b;
     std::size_t edge;
   };
-  std::vector<End> byEnd(n);
-  for (std::size_t i = 0; i < n; ++i) byEnd[i] = {edges[i].b, i};
+  std::vector<End> byEnd;
+  byEnd.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) byEnd.push_back({edges[i].b, i});
   std::sort(byEnd.begin(), byEnd.end(),
             [](const End& p, const End& q) { return lexLess(p.b, q.b); });
   std::vector<std::size_t> ends(n);
@@ -599,8 +603,10 @@ std::vector<GridRing> linkRings(std::vector<Directed>& edges) {
       GridPoint to;
       std::uint32_t edge;
     };
-    std::vector<End> byEnd(n);
-    for (std::size_t i = 0; i < n; ++i) byEnd[i] = {edges[i].to, static_cast<std::uint32_t>(i)};
+    std::vector<End> byEnd;
+    byEnd.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+      byEnd.push_back({edges[i].to, static_cast<std::uint32_t>(i)});
     std::sort(byEnd.begin(), byEnd.end(),
               [](const End& p, const End& q) { return lexLess(p.to, q.to); });
     std::size_t k = 0;
@@ -662,8 +668,9 @@ void giveHoles(const std::vector<GridRing>& rings, const std::vector<char>& oute
     Edge edge;
     std::size_t ring;
   };
-  std::vector<OfRing> byLow(edges.size());
-  for (std::size_t k = 0; k < edges.size(); ++k) byLow[k] = {edges[k], ringOf[k]};
+  std::vector<OfRing> byLow;
+  byLow.reserve(edges.size());
+  for (std::size_t k = 0; k < edges.size(); ++k) byLow.push_back({edges[k], ringOf[k]});
   std::sort(byLow.begin(), byLow.end(),
             [](const OfRing& p, const OfRing& q) { return lexLess(p.edge.a, q.edge.a); });
   std::vector<Edge> sorted(edges.size());
