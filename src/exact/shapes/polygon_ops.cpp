@@ -10,10 +10,12 @@
 #include "exact/shapes/polygon_ops.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
 #include <limits>
+#include <memory_resource>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -121,23 +123,37 @@ struct Cut {
 // Where e and f meet other than at a shared end: a corner of one inside the
 // other, or a crossing. Returns true when they meet.
 bool meet(const Edge& e, const Edge& f, std::size_t i, std::size_t j, std::vector<Cut>& cuts) {
+  // Neighbours along a ring share an end: then they meet elsewhere only
+  // where the far end of one lies on the other, the three ends on one line.
+  if (e.a == f.a || e.a == f.b || e.b == f.a || e.b == f.b) {
+    const GridPoint shared = e.a == f.a || e.a == f.b ? e.a : e.b;
+    const GridPoint farOfE = shared == e.a ? e.b : e.a;
+    const GridPoint farOfF = shared == f.a ? f.b : f.a;
+    if (cross(shared, farOfE, farOfF) != 0) return false;
+  }
+  // Most pairs whose boxes overlap lie with one edge wholly on one side of
+  // the other's line: then no corner of either lies on the other, and they
+  // do not cross.
+  const int o1 = sign(cross(e.a, e.b, f.a)), o2 = sign(cross(e.a, e.b, f.b));
+  if (o1 * o2 > 0) return false;
+  const int o3 = sign(cross(f.a, f.b, e.a)), o4 = sign(cross(f.a, f.b, e.b));
+  if (o3 * o4 > 0) return false;
+  // A corner on an edge lies on its line.
   bool met = false;
-  for (GridPoint p : {f.a, f.b}) {
-    if (inside(e, p)) {
+  for (const auto& [p, o] : {std::pair{f.a, o1}, std::pair{f.b, o2}}) {
+    if (o == 0 && inside(e, p)) {
       cuts.push_back({i, p});
       met = true;
     }
   }
-  for (GridPoint p : {e.a, e.b}) {
-    if (inside(f, p)) {
+  for (const auto& [p, o] : {std::pair{e.a, o3}, std::pair{e.b, o4}}) {
+    if (o == 0 && inside(f, p)) {
       cuts.push_back({j, p});
       met = true;
     }
   }
   if (met) return true;
-  const int o1 = sign(cross(e.a, e.b, f.a)), o2 = sign(cross(e.a, e.b, f.b));
-  const int o3 = sign(cross(f.a, f.b, e.a)), o4 = sign(cross(f.a, f.b, e.b));
-  if (o1 * o2 >= 0 || o3 * o4 >= 0) return false;
+  if (o1 * o2 == 0 || o3 * o4 == 0) return false;
   const GridPoint p = crossing(e, f);
   cuts.push_back({i, p});
   cuts.push_back({j, p});
@@ -194,38 +210,62 @@ Bands bandsFor(const std::vector<Edge>& edges) {
 // tested in the band where their common height begins; only pairs with at
 // least one fresh edge are tested. False when the budget ran out: more
 // pairs tested, or more of them meeting, than it allows.
+// An edge as the sweep of findMeetings holds it: its right end, its span of
+// the height and the band where that span begins, beside its number, so
+// that the edges beside it are tested without reaching into the edge list.
+struct Held {
+  std::int64_t right;
+  std::int64_t low;
+  std::int64_t high;
+  std::uint32_t edge;
+  std::uint32_t firstBand;
+};
+
 template <typename Meets>
 bool findMeetings(const std::vector<Edge>& edges, const std::vector<char>& fresh, Budget& budget,
                   Meets meets) {
   const std::size_t n = edges.size();
-  std::vector<std::uint32_t> order(n);
-  std::iota(order.begin(), order.end(), std::uint32_t{0});
-  const auto byLeft = [&](std::uint32_t p, std::uint32_t q) { return edges[p].a.x < edges[q].a.x; };
-  if (!std::is_sorted(order.begin(), order.end(), byLeft)) {
-    std::sort(order.begin(), order.end(), byLeft);
+  // The edges from the left; sorted as keys beside their numbers, which
+  // gives the order a sort of the numbers by their edges' left ends gives.
+  struct Left {
+    std::int64_t x;
+    std::uint32_t edge;
+  };
+  std::vector<Left> lefts;
+  lefts.reserve(n);
+  for (std::size_t i = 0; i < n; ++i)
+    lefts.push_back({edges[i].a.x, static_cast<std::uint32_t>(i)});
+  const auto byLeft = [](const Left& p, const Left& q) { return p.x < q.x; };
+  if (!std::is_sorted(lefts.begin(), lefts.end(), byLeft)) {
+    std::sort(lefts.begin(), lefts.end(), byLeft);
   }
   const Bands bands = bandsFor(edges);
   // The bands' edges in one list, band after band, each band's from the left.
   std::vector<std::size_t> bandStart(bands.count + 1, 0);
-  std::vector<std::uint32_t> inBands;
+  std::vector<std::uint32_t> inBands(n);
+  std::vector<std::uint32_t> firstBand(n, 0);
   if (bands.count == 1) {
-    inBands = std::move(order);
-    bandStart[1] = inBands.size();
+    for (std::size_t k = 0; k < n; ++k) inBands[k] = lefts[k].edge;
+    bandStart[1] = n;
   } else {
-    for (const Edge& e : edges) {
-      const std::size_t top = bands.of(std::max(e.a.y, e.b.y));
-      for (std::size_t k = bands.of(std::min(e.a.y, e.b.y)); k <= top; ++k) ++bandStart[k + 1];
+    std::vector<std::uint32_t> lastBand(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Edge& e = edges[i];
+      firstBand[i] = static_cast<std::uint32_t>(bands.of(std::min(e.a.y, e.b.y)));
+      lastBand[i] = static_cast<std::uint32_t>(bands.of(std::max(e.a.y, e.b.y)));
+      for (std::size_t k = firstBand[i]; k <= lastBand[i]; ++k) ++bandStart[k + 1];
     }
     for (std::size_t k = 0; k < bands.count; ++k) bandStart[k + 1] += bandStart[k];
     inBands.resize(bandStart[bands.count]);
     std::vector<std::size_t> fill(bandStart.begin(), bandStart.end() - 1);
-    for (std::uint32_t i : order) {
-      const Edge& e = edges[i];
-      const std::size_t top = bands.of(std::max(e.a.y, e.b.y));
-      for (std::size_t k = bands.of(std::min(e.a.y, e.b.y)); k <= top; ++k) inBands[fill[k]++] = i;
+    for (const Left& left : lefts) {
+      const std::uint32_t i = left.edge;
+      for (std::size_t k = firstBand[i]; k <= lastBand[i]; ++k) inBands[fill[k]++] = i;
     }
   }
-  std::vector<std::uint32_t> active, activeFresh;
+  // With every edge fresh the list of fresh ones would be the list of all.
+  const bool allFresh = std::find(fresh.begin(), fresh.end(), 0) == fresh.end();
+  std::vector<Held> active, activeFresh;
   std::size_t meetings = 0;
   for (std::size_t band = 0; band < bands.count; ++band) {
     active.clear();
@@ -233,28 +273,34 @@ bool findMeetings(const std::vector<Edge>& edges, const std::vector<char>& fresh
     for (std::size_t at = bandStart[band]; at < bandStart[band + 1]; ++at) {
       const std::uint32_t i = inBands[at];
       const Edge& e = edges[i];
-      const std::int64_t low = std::min(e.a.y, e.b.y), high = std::max(e.a.y, e.b.y);
+      const Held held{e.b.x, std::min(e.a.y, e.b.y), std::max(e.a.y, e.b.y), i, firstBand[i]};
+      const std::int64_t left = e.a.x;
       // A fresh edge meets any edge; an old one only the fresh ones.
-      std::vector<std::uint32_t>& others = fresh[i] ? active : activeFresh;
-      for (std::vector<std::uint32_t>* list : {&active, &activeFresh}) {
-        std::size_t kept = 0;
-        const bool tested = list == &others;
-        for (std::uint32_t j : *list) {
-          const Edge& f = edges[j];
-          if (f.b.x < e.a.x) continue;
-          (*list)[kept++] = j;
-          if (!tested) continue;
-          const std::int64_t fLow = std::min(f.a.y, f.b.y), fHigh = std::max(f.a.y, f.b.y);
-          if (fHigh < low || fLow > high) continue;
-          if (bands.count > 1 && bands.of(std::max(low, fLow)) != band) continue;
-          if (budget.pairTests == 0) return false;
-          --budget.pairTests;
-          if (meets(i, j) && ++meetings > budget.meetings) return false;
+      std::vector<Held>& others = fresh[i] ? active : activeFresh;
+      for (std::vector<Held>* list : {&active, &activeFresh}) {
+        if (allFresh && list == &activeFresh) continue;
+        Held* const first = list->data();
+        Held* kept = first;
+        if (list != &others) {
+          for (const Held& f : *list) {
+            if (f.right >= left) *kept++ = f;
+          }
+        } else {
+          for (const Held& f : *list) {
+            if (f.right < left) continue;
+            *kept++ = f;
+            if (f.high < held.low || f.low > held.high) continue;
+            // Tested in the band where their common height begins.
+            if (std::max(f.firstBand, held.firstBand) != band) continue;
+            if (budget.pairTests == 0) return false;
+            --budget.pairTests;
+            if (meets(i, f.edge) && ++meetings > budget.meetings) return false;
+          }
         }
-        list->resize(kept);
+        list->resize(static_cast<std::size_t>(kept - first));
       }
-      active.push_back(i);
-      if (fresh[i]) activeFresh.push_back(i);
+      active.push_back(held);
+      if (fresh[i] && !allFresh) activeFresh.push_back(held);
     }
   }
   budget.meetings -= meetings;
@@ -306,32 +352,36 @@ void applyCuts(std::vector<Edge>& edges, std::vector<Cut>& cuts, std::vector<cha
 // Edges laid on each other become one edge with the sum of their weights;
 // edges of no weight go.
 void mergeEqual(std::vector<Edge>& edges, std::vector<char>& fresh) {
-  std::vector<std::size_t> order(edges.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(), [&](std::size_t p, std::size_t q) {
-    const Edge &e = edges[p], &f = edges[q];
+  // Sorted as they are, not through their numbers: the edges that compare
+  // equal are summed into one, so their order among themselves is lost.
+  struct Marked {
+    Edge edge;
+    char fresh;
+  };
+  std::vector<Marked> sorted;
+  sorted.reserve(edges.size());
+  for (std::size_t i = 0; i < edges.size(); ++i) sorted.push_back({edges[i], fresh[i]});
+  std::sort(sorted.begin(), sorted.end(), [](const Marked& p, const Marked& q) {
+    const Edge &e = p.edge, &f = q.edge;
     if (e.a != f.a) return lexLess(e.a, f.a);
     return lexLess(e.b, f.b);
   });
-  std::vector<Edge> out;
-  std::vector<char> outFresh;
-  out.reserve(edges.size());
-  for (std::size_t k = 0; k < order.size();) {
-    Edge e = edges[order[k]];
-    char isFresh = fresh[order[k]];
+  edges.clear();
+  fresh.clear();
+  for (std::size_t k = 0; k < sorted.size();) {
+    Edge e = sorted[k].edge;
+    char isFresh = sorted[k].fresh;
     std::size_t m = k + 1;
-    for (; m < order.size() && edges[order[m]].a == e.a && edges[order[m]].b == e.b; ++m) {
-      e.weight = e.weight + edges[order[m]].weight;
-      isFresh |= fresh[order[m]];
+    for (; m < sorted.size() && sorted[m].edge.a == e.a && sorted[m].edge.b == e.b; ++m) {
+      e.weight = e.weight + sorted[m].edge.weight;
+      isFresh |= sorted[m].fresh;
     }
     if (e.weight != Winding{}) {
-      out.push_back(e);
-      outFresh.push_back(isFresh);
+      edges.push_back(e);
+      fresh.push_back(isFresh);
     }
     k = m;
   }
-  edges = std::move(out);
-  fresh = std::move(outFresh);
 }
 
 constexpr Budget kNoLimit{std::numeric_limits<std::size_t>::max(),
@@ -375,7 +425,8 @@ struct Below {
   }
 };
 
-using Status = std::set<std::size_t, Below>;
+// Its nodes come from a pool that lives as long as one sweep.
+using Status = std::pmr::set<std::size_t, Below>;
 
 constexpr std::size_t kNoEdge = std::numeric_limits<std::size_t>::max();
 
@@ -385,11 +436,20 @@ constexpr std::size_t kNoEdge = std::numeric_limits<std::size_t>::max();
 template <typename Arrive>
 void sweep(const std::vector<Edge>& edges, Arrive arrive) {
   const std::size_t n = edges.size();
+  // The edges by their upper ends, sorted as keys beside their numbers.
+  struct End {
+    GridPoint b;
+    std::size_t edge;
+  };
+  std::vector<End> byEnd;
+  byEnd.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) byEnd.push_back({edges[i].b, i});
+  std::sort(byEnd.begin(), byEnd.end(),
+            [](const End& p, const End& q) { return lexLess(p.b, q.b); });
   std::vector<std::size_t> ends(n);
-  std::iota(ends.begin(), ends.end(), std::size_t{0});
-  std::sort(ends.begin(), ends.end(),
-            [&](std::size_t p, std::size_t q) { return lexLess(edges[p].b, edges[q].b); });
-  Status status(Below{&edges});
+  for (std::size_t i = 0; i < n; ++i) ends[i] = byEnd[i].edge;
+  std::pmr::monotonic_buffer_resource nodes;
+  Status status(Below{&edges}, &nodes);
   std::vector<Status::iterator> where(n, status.end());
   std::vector<std::size_t> group;
   std::size_t s = 0, t = 0;
@@ -539,13 +599,18 @@ std::vector<GridRing> linkRings(std::vector<Directed>& edges) {
   // order of their ends beside the runs.
   std::vector<std::pair<std::size_t, std::size_t>> onwards(n, {0, 0});
   {
-    std::vector<std::uint32_t> byEnd(n);
-    std::iota(byEnd.begin(), byEnd.end(), std::uint32_t{0});
+    struct End {
+      GridPoint to;
+      std::uint32_t edge;
+    };
+    std::vector<End> byEnd;
+    byEnd.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+      byEnd.push_back({edges[i].to, static_cast<std::uint32_t>(i)});
     std::sort(byEnd.begin(), byEnd.end(),
-              [&](std::uint32_t p, std::uint32_t q) { return lexLess(edges[p].to, edges[q].to); });
+              [](const End& p, const End& q) { return lexLess(p.to, q.to); });
     std::size_t k = 0;
-    for (std::uint32_t e : byEnd) {
-      const GridPoint p = edges[e].to;
+    for (const auto& [p, e] : byEnd) {
       while (k < n && lexLess(edges[k].from, p)) ++k;
       if (k < n && edges[k].from == p) onwards[e] = runOf[k];
     }
@@ -583,36 +648,36 @@ std::vector<GridRing> linkRings(std::vector<Directed>& edges) {
 
 // ---- Holes into the outlines they lie in ------------------------------------
 
-// The rings as areas: counter-clockwise rings are outlines, clockwise ones
-// holes, each given to the outline whose face it lies in.
-GridArea assemble(std::vector<GridRing>& rings) {
-  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+// Each hole given the outline whose face it lies in, by a sweep that finds
+// the edge just below its first corner.
+void giveHoles(const std::vector<GridRing>& rings, const std::vector<char>& outer,
+               std::vector<std::size_t>& owner) {
   const std::size_t n = rings.size();
-  std::vector<char> outer(n);
   std::vector<Edge> edges;
   std::vector<std::size_t> ringOf;
-  std::vector<std::size_t> lowest(n, kNone);  // the edge below the ring's first corner
   for (std::size_t r = 0; r < n; ++r) {
-    outer[r] = twiceArea(rings[r]) > 0;
     const GridRing& ring = rings[r];
     for (std::size_t i = 0; i < ring.size(); ++i) {
       edges.push_back(edgeBetween(ring[i], ring[(i + 1) % ring.size()], {}));
       ringOf.push_back(r);
     }
   }
-  std::vector<std::size_t> order(edges.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(),
-            [&](std::size_t p, std::size_t q) { return lexLess(edges[p].a, edges[q].a); });
+  // Sorted by their lower ends as they are, each beside its ring, which
+  // gives the order a sort of their numbers by those ends gives.
+  struct OfRing {
+    Edge edge;
+    std::size_t ring;
+  };
+  std::vector<OfRing> byLow;
+  byLow.reserve(edges.size());
+  for (std::size_t k = 0; k < edges.size(); ++k) byLow.push_back({edges[k], ringOf[k]});
+  std::sort(byLow.begin(), byLow.end(),
+            [](const OfRing& p, const OfRing& q) { return lexLess(p.edge.a, q.edge.a); });
   std::vector<Edge> sorted(edges.size());
   std::vector<std::size_t> sortedRing(edges.size());
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    sorted[k] = edges[order[k]];
-    sortedRing[k] = ringOf[order[k]];
-  }
-  std::vector<std::size_t> owner(n, kNone);  // the outline each ring belongs to
-  for (std::size_t r = 0; r < n; ++r) {
-    if (outer[r]) owner[r] = r;
+  for (std::size_t k = 0; k < byLow.size(); ++k) {
+    sorted[k] = byLow[k].edge;
+    sortedRing[k] = byLow[k].ring;
   }
   std::vector<char> seen(n, 0);
   sweep(sorted, [&](std::size_t e, std::size_t below) {
@@ -624,6 +689,38 @@ GridArea assemble(std::vector<GridRing>& rings) {
     const std::size_t b = sortedRing[below];
     owner[r] = owner[b];
   });
+}
+
+// The rings as areas: counter-clockwise rings are outlines, clockwise ones
+// holes, each given to the outline whose face it lies in.
+GridArea assemble(std::vector<GridRing>& rings) {
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  const std::size_t n = rings.size();
+  std::vector<char> outer(n);
+  std::size_t outlines = 0;
+  bool holesRunClockwise = true;
+  for (std::size_t r = 0; r < n; ++r) {
+    const Wide twice = twiceArea(rings[r]);
+    outer[r] = twice > 0;
+    outlines += outer[r];
+    holesRunClockwise &= twice != 0;
+  }
+  std::vector<std::size_t> owner(n, kNone);  // the outline each ring belongs to
+  for (std::size_t r = 0; r < n; ++r) {
+    if (outer[r]) owner[r] = r;
+  }
+  if (outlines == n) {
+    // No holes to give.
+  } else if (outlines == 1 && holesRunClockwise) {
+    // The one outline holds every hole: just below a hole's first corner
+    // lies filled area, so the sweep would meet the outline or a hole it
+    // holds below each.
+    const std::size_t only =
+        static_cast<std::size_t>(std::find(outer.begin(), outer.end(), 1) - outer.begin());
+    for (std::size_t r = 0; r < n; ++r) owner[r] = only;
+  } else {
+    giveHoles(rings, outer, owner);
+  }
   for (GridRing& ring : rings) dropStraightCorners(ring);
   GridArea area;
   std::vector<std::size_t> slot(n, kNone);
@@ -1001,23 +1098,50 @@ bool ringEdgesMeet(const GridRing& ring, std::size_t i, std::size_t j) {
   const GridPoint a = ring[i], b = ring[(i + 1) % n], c = ring[j], d = ring[(j + 1) % n];
   const bool next = (i + 1) % n == j, before = (j + 1) % n == i;
   if (!next && !before && (a == c || a == d || b == c || b == d)) return true;
+  // Neighbours: the far end of one on the other folds it back, which takes
+  // the three corners on one line.
+  if (next && cross(a, b, d) != 0) return false;
+  if (before && cross(a, b, c) != 0) return false;
   const Edge e = edgeBetween(a, b, {}), f = edgeBetween(c, d, {});
-  // Neighbours: the far end of one on the other folds it back.
   if (next) return inside(e, d) || inside(f, a);
   if (before) return inside(e, c) || inside(f, b);
-  for (GridPoint p : {c, d}) {
-    if (inside(e, p)) return true;
-  }
-  for (GridPoint p : {a, b}) {
-    if (inside(f, p)) return true;
-  }
+  // One edge wholly on one side of the other's line: they do not meet.
   const int o1 = sign(cross(a, b, c)), o2 = sign(cross(a, b, d));
+  if (o1 * o2 > 0) return false;
   const int o3 = sign(cross(c, d, a)), o4 = sign(cross(c, d, b));
+  if (o3 * o4 > 0) return false;
+  if ((o1 == 0 && inside(e, c)) || (o2 == 0 && inside(e, d))) return true;
+  if ((o3 == 0 && inside(f, a)) || (o4 == 0 && inside(f, b))) return true;
   return o1 * o2 < 0 && o3 * o4 < 0;
 }
 
-// Rings of up to this many corners are tested pair by pair.
-constexpr std::size_t kSmallRing = 16;
+// Rings of up to this many corners are tested pair by pair, the boxes of
+// the two edges first: edges whose boxes lie apart do not meet.
+constexpr std::size_t kSmallRing = 48;
+
+// True when the ring turns the same way at every corner, none straight on,
+// and its edges' directions go round once: a convex ring, which meets
+// itself nowhere. A ring that turns one way throughout but goes round more
+// than once (a star) is not.
+bool turnsOnceOneWay(const GridRing& ring) {
+  const std::size_t n = ring.size();
+  // The half of the turn a direction lies in: [0, 180) degrees or [180, 360).
+  const auto upper = [](GridPoint from, GridPoint to) {
+    return to.y > from.y || (to.y == from.y && to.x > from.x);
+  };
+  int turn = 0;
+  std::size_t halvesCrossed = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const GridPoint p = ring[i], q = ring[(i + 1) % n], r = ring[(i + 2) % n];
+    const int s = sign(cross(p, q, r));
+    if (s == 0 || (turn != 0 && s != turn)) return false;
+    turn = s;
+    // Each turn is less than half a turn, so it crosses at most one of the
+    // two borders between the halves; going round once crosses both.
+    if (upper(p, q) != upper(q, r)) ++halvesCrossed;
+  }
+  return halvesCrossed == 2;
+}
 
 }  // namespace
 
@@ -1027,10 +1151,18 @@ bool isSimpleRing(const GridRing& ring) {
   for (std::size_t i = 0; i < n; ++i) {
     if (ring[i] == ring[(i + 1) % n]) return false;
   }
+  // Most outlines a board draws are convex: a pad, a disc in steps.
+  if (turnsOnceOneWay(ring)) return true;
   if (n <= kSmallRing) {
+    std::array<GridBox, kSmallRing> boxes;
+    for (std::size_t i = 0; i < n; ++i) {
+      const GridPoint p = ring[i], q = ring[(i + 1) % n];
+      boxes[i] = {{std::min(p.x, q.x), std::min(p.y, q.y)},
+                  {std::max(p.x, q.x), std::max(p.y, q.y)}};
+    }
     for (std::size_t i = 0; i < n; ++i) {
       for (std::size_t j = i + 1; j < n; ++j) {
-        if (ringEdgesMeet(ring, i, j)) return false;
+        if (boxesMeet(boxes[i], boxes[j]) && ringEdgesMeet(ring, i, j)) return false;
       }
     }
     return true;

@@ -290,6 +290,20 @@ TEST(PolygonOps, SimpleRingsAreTold) {
   GridRing bigTouching = disc(0, 0, 1000, 40);
   bigTouching[20] = {0, 0};
   bigTouching[30] = {0, 0};
+  // Every second corner of a disc of 23: a star that turns one way at
+  // every corner and goes round twice.
+  const GridRing disc23 = disc(0, 0, 1000, 23);
+  GridRing bigStar;
+  for (std::size_t k = 0; k < disc23.size(); ++k) bigStar.push_back(disc23[2 * k % disc23.size()]);
+  // Past the rings tested pair by pair: the sweep's answers.
+  GridRing hugeCrossing = disc(0, 0, 10000, 100);
+  std::swap(hugeCrossing[10], hugeCrossing[60]);
+  GridRing hugeNotched = disc(0, 0, 10000, 100);
+  hugeNotched[50] = {0, 0};
+  GridRing hugeTouching = hugeNotched;
+  hugeTouching[20] = {0, 0};
+  GridRing clockwiseDisc = disc(500, 300, 200, 64);
+  std::reverse(clockwiseDisc.begin(), clockwiseDisc.end());
   const Case cases[] = {
       {"rectangle", rect(0, 0, 30, 10), true},
       {"bow-tie", {{0, 0}, {30, 10}, {30, 0}, {0, 10}}, false},
@@ -301,6 +315,13 @@ TEST(PolygonOps, SimpleRingsAreTold) {
       {"disc of 64 corners", disc(500, 300, 200, 64), true},
       {"disc of 40 corners, two swapped", bigCrossing, false},
       {"disc of 40 corners touching at its centre", bigTouching, false},
+      {"disc of 64 corners run clockwise", clockwiseDisc, true},
+      {"disc of 100 corners, two swapped", hugeCrossing, false},
+      {"disc of 100 corners with a notch to its centre", hugeNotched, true},
+      {"disc of 100 corners with two notches meeting at its centre", hugeTouching, false},
+      {"rectangle with a corner straight on", {{0, 0}, {15, 0}, {30, 0}, {30, 10}, {0, 10}}, true},
+      {"five-pointed star", {{0, 100}, {-59, -81}, {95, 31}, {-95, 31}, {59, -81}}, false},
+      {"star of 23 corners going round twice", bigStar, false},
   };
   for (const Case& c : cases) EXPECT_EQ(isSimpleRing(c.ring), c.simple) << c.what;
 }
