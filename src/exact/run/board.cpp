@@ -522,7 +522,7 @@ bool runBoardConversion(ConverterState& state, const BoardRequest& request, Unit
     showLine(state, name + " \u2192 " + std::to_string(choice.layer) + " " + choice.layerName +
                         " (" + sourceText(choice.source) + ")");
     writeLine(state, "# " + name);
-    state.gerberFileName = input.path.string();
+    state.gerberFileName = input.path.generic_string();
     state.wireLayer = static_cast<std::int16_t>(choice.layer);
     state.padLayer = state.wireLayer;
     openForReading(state, kGerberChannel, state.gerberFileName);
@@ -544,7 +544,7 @@ bool runBoardConversion(ConverterState& state, const BoardRequest& request, Unit
     const exact::DrillCommandCounts before = run.commands.counts();
     writeLine(state, "# " + input.file.name);
     run.warnings = 0;
-    naming.file = input.path.string();
+    naming.file = input.path.generic_string();
     convertDrills(state, input, run);
     const exact::DrillCommandCounts& after = run.commands.counts();
     newLineIfOpen(state);
