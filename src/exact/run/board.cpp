@@ -21,6 +21,7 @@
 #include "exact/excellon/excellon_reader.h"
 #include "exact/gerber/gerber_reader.h"
 #include "exact/preview/svg_preview.h"
+#include "exact/run/copper_signals.h"
 #include "exact/run/layer_map.h"
 #include "exact/run/survey.h"
 #include "exact/run/via_signals.h"
@@ -396,6 +397,23 @@ std::vector<fs::path> boardPaths(const BoardRequest& request, fs::path& folder,
   return paths;
 }
 
+// A Gerber file of the board drawn on a signal layer.
+bool isCopperFile(const Input& input, const exact::LayerChoice& choice) {
+  return input.file.survey.kind == exact::FileKind::gerber && choice.role != exact::Role::drills &&
+         CopperSignals::anySignalLayer(choice.layer, choice.layer);
+}
+
+// The first reading of a copper file: its pieces and the holes they meet.
+void surveyCopper(ConverterState& state, UnitSetup unitSetup, const Input& input,
+                  const exact::LayerChoice& choice, const BoardReading& board) {
+  state.gerberFileName = input.path.string();
+  state.wireLayer = static_cast<std::int16_t>(choice.layer);
+  state.padLayer = state.wireLayer;
+  openForReading(state, kGerberChannel, state.gerberFileName);
+  runExactConversion(state, unitSetup, &board);
+  closeChannel(state, kGerberChannel);
+}
+
 std::string counted(std::uint64_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
@@ -498,12 +516,19 @@ bool runBoardConversion(ConverterState& state, const BoardRequest& request, Unit
     }
   }
   // A net on two copper layers is one signal; unnamed pieces are numbered
-  // on from file to file. The vias are known before the copper, which tells
-  // each the signal it joins, whichever order the files come in.
+  // on from file to file. The vias are known before the copper, and the
+  // copper is read twice: first to join its pieces through the vias across
+  // all layers, then to write each under the board's signal.
   exact::script::SignalNames names;
   ViaSignals vias;
   platform::returnFreedMemory();
   for (const std::size_t i : drillFiles) collectVias(state, inputs[i], vias);
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (!isCopperFile(inputs[i], plan.choices[i])) continue;
+    surveyCopper(state, unitSetup, inputs[i], plan.choices[i], {names, vias, i, true});
+    platform::returnFreedMemory();
+  }
+  vias.join();
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     const Input& input = inputs[i];
     const exact::LayerChoice& choice = plan.choices[i];
@@ -526,12 +551,13 @@ bool runBoardConversion(ConverterState& state, const BoardRequest& request, Unit
     state.wireLayer = static_cast<std::int16_t>(choice.layer);
     state.padLayer = state.wireLayer;
     openForReading(state, kGerberChannel, state.gerberFileName);
-    runExactConversion(state, unitSetup, &names, &vias);
+    const BoardReading board{names, vias, i, false};
+    runExactConversion(state, unitSetup, &board);
     closeChannel(state, kGerberChannel);
     // What this file kept is freed: the next starts from as little.
     platform::returnFreedMemory();
   }
-  vias.finish();
+  vias.finish(names);
   if (!drillFiles.empty()) writeLine(state, "GRID MM;");
   ViaNaming naming{state, vias, names, {}, 0, 0, 0, 0, {}, {}};
   DrillRun run{state,

@@ -3,7 +3,6 @@
 #include "exact/run/copper_signals.h"
 
 #include <algorithm>
-#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -79,59 +78,46 @@ bool CopperSignals::take(const exact::Object& object) {
   return true;
 }
 
-void CopperSignals::joinVias(ViaSignals& vias, std::string fileName) {
+void CopperSignals::joinVias(ViaSignals& vias, std::size_t file, std::string fileName,
+                             bool surveying) {
   vias_ = &vias;
+  file_ = file;
   fileName_ = std::move(fileName);
-  plan_.probe(vias.probes(), [this] { solved(); });
+  surveying_ = surveying;
+  plan_.probe(vias.probes(), [this] { surveying_ ? survey() : solved(); });
 }
 
 void CopperSignals::finish() {
   plan_.finish();
-  if (vias_ && plan_.overLimit()) {
-    vias_->beginFile(fileName_);
+  if (vias_ && surveying_ && plan_.overLimit()) {
+    vias_->beginFile(file_, fileName_);
     vias_->notChecked();
   }
 }
 
-// The pieces are known: unnamed copper that a via meets takes the signal the
-// via has from the layers before (the first where they differ); the rest
-// are named in order. Then the file's pieces and what the vias meet join
-// the board's.
-void CopperSignals::solved() {
+// The first reading: the file's pieces and what the holes meet join the
+// board's.
+void CopperSignals::survey() {
   const exact::CopperPieces& pieces = plan_.pieces();
-  const std::vector<exact::ProbeHit>& hits = pieces.probeHits();
-  const std::uint32_t unnamed = pieces.unnamedPieces();
-  std::vector<std::optional<ViaSignals::Candidate>> taken(unnamed);
-  for (const exact::ProbeHit& hit : hits) {
-    if (hit.signal.net != exact::kNoNet || hit.signal.piece >= unnamed) continue;
-    const auto candidate = vias_->bestSoFar(hit.probe);
-    std::optional<ViaSignals::Candidate>& slot = taken[hit.signal.piece];
-    if (candidate && (!slot || candidate->rank < slot->rank)) slot = candidate;
-  }
-  pieces_.clear();
-  joinedByVia_.assign(unnamed, false);
-  for (std::uint32_t p = 0; p < unnamed; ++p) {
-    joinedByVia_[p] = taken[p].has_value();
-    pieces_.push_back(taken[p] ? std::string(taken[p]->signal) : names_.nextPiece());
-  }
-  vias_->beginFile(fileName_);
+  vias_->beginFile(file_, fileName_);
   if (pieces.tooDense()) vias_->notChecked();
   std::unordered_map<exact::NetId, std::uint32_t> netBase;
   for (const exact::NetPieces& net : pieces.nets()) {
     for (std::size_t k = 0; k < net.firstObjects.size(); ++k) {
       const std::uint32_t number =
-          vias_->addPiece(signalOfNet(net.net), true, pieces.lineOf(net.firstObjects[k]));
+          vias_->addNetPiece(signalOfNet(net.net), pieces.lineOf(net.firstObjects[k]));
       if (k == 0) netBase[net.net] = number;
     }
   }
+  const std::uint32_t unnamed = pieces.unnamedPieces();
   const std::vector<std::uint32_t>& firsts = pieces.pieceFirstObjects();
   std::uint32_t pieceBase = 0;
   for (std::uint32_t p = 0; p < unnamed; ++p) {
     const std::uint64_t line = p < firsts.size() ? pieces.lineOf(firsts[p]) : 0;
-    const std::uint32_t number = vias_->addPiece(pieces_[p], false, line);
+    const std::uint32_t number = vias_->addUnnamedPiece(line);
     if (p == 0) pieceBase = number;
   }
-  for (const exact::ProbeHit& hit : hits) {
+  for (const exact::ProbeHit& hit : pieces.probeHits()) {
     if (hit.signal.net != exact::kNoNet) {
       const auto base = netBase.find(hit.signal.net);
       if (base == netBase.end()) continue;
@@ -139,6 +125,19 @@ void CopperSignals::solved() {
     } else if (hit.signal.piece < unnamed) {
       vias_->addHit(hit.probe, pieceBase + hit.signal.piece, hit.layer, hit.signal.piece);
     }
+  }
+}
+
+// The second reading: the pieces are known, and each unnamed one takes the
+// signal the vias gave it across the board, in the order of its first object.
+void CopperSignals::solved() {
+  const std::uint32_t unnamed = plan_.pieces().unnamedPieces();
+  pieces_.clear();
+  joinedByVia_.assign(unnamed, false);
+  for (std::uint32_t p = 0; p < unnamed; ++p) {
+    bool joined = false;
+    pieces_.push_back(vias_->pieceSignal(file_, p, names_, joined));
+    joinedByVia_[p] = joined;
   }
 }
 
@@ -153,6 +152,9 @@ const std::string& CopperSignals::nameOf(const exact::CopperSignal& signal) {
     net.written = true;
     return net.signal;
   }
+  // The first reading of a board writes nothing: its pieces take no name.
+  static const std::string unnamed;
+  if (surveying_) return unnamed;
   while (pieces_.size() <= signal.piece) pieces_.push_back(names_.nextPiece());
   return pieces_[signal.piece];
 }
@@ -211,7 +213,7 @@ std::vector<std::string> CopperSignals::screenLines() const {
     if (own.size() != pieces_.size()) {
       lines.push_back("unnamed copper: " +
                       counted(pieces_.size() - own.size(), "piece joined", "pieces joined") +
-                      " by vias to the signals of the layers before");
+                      " by vias to the signals of other copper");
     }
     if (!own.empty()) {
       lines.push_back("unnamed copper: " + counted(own.size(), "piece", "pieces") +

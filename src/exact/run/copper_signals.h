@@ -2,6 +2,7 @@
 // signal, named for its net or for its piece, and the report of the nets.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,10 +31,12 @@ class CopperSignals {
   CopperSignals(const CopperSignals&) = delete;
   CopperSignals& operator=(const CopperSignals&) = delete;
 
-  // A board's copper: the holes of its vias are looked for in the copper of
-  // the file `fileName`, its unnamed copper that a via meets takes the via's
-  // signal from the layers before, and its pieces join the board's.
-  void joinVias(ViaSignals& vias, std::string fileName);
+  // A board's copper, read twice: the holes of its vias are looked for in
+  // the copper of the file `fileName` (the board's file `file`). The first
+  // reading (`surveying`) hands the pieces and what the holes meet to
+  // `vias` and writes nothing of worth; the second names the unnamed pieces
+  // as the vias joined them across the board.
+  void joinVias(ViaSignals& vias, std::size_t file, std::string fileName, bool surveying);
 
   // True when some object may lie on a signal layer.
   static bool anySignalLayer(int wireLayer, int padLayer);
@@ -65,6 +68,7 @@ class CopperSignals {
   const std::string& nameOf(const exact::CopperSignal& signal);
   const std::string& signalOfNet(exact::NetId id) const;
   void solved();
+  void survey();
 
   int wireLayer_;
   int padLayer_;
@@ -75,7 +79,9 @@ class CopperSignals {
   // By piece: the piece took the signal of a via it meets.
   std::vector<bool> joinedByVia_;
   ViaSignals* vias_ = nullptr;
+  std::size_t file_ = 0;
   std::string fileName_;
+  bool surveying_ = false;
   exact::SignalPlan plan_;
 };
 

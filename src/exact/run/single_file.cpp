@@ -67,12 +67,14 @@ struct ExactRun {
   // Set when the wire or the pad layer is a signal layer: the copper there
   // goes under signals.
   std::unique_ptr<CopperSignals> copper = nullptr;
+  // The first reading of a board's copper: nothing is written or shown.
+  bool surveying = false;
 };
 
 void flushScript(ExactRun& run) {
   std::string& text = run.writer.text();
   if (text.empty()) return;
-  scriptOut(run.state).text(text);
+  if (!run.surveying) scriptOut(run.state).text(text);
   text.clear();
 }
 
@@ -115,7 +117,7 @@ void recordAperture(ConverterState& state, const exact::ApertureInfo& info) {
 
 void showWarning(ExactRun& run, std::uint64_t line, std::string_view message) {
   ++run.warnings;
-  if (run.warnings > kWarningsShown) return;
+  if (run.surveying || run.warnings > kWarningsShown) return;
   newLineIfOpen(run.state);
   showLine(run.state, "line " + std::to_string(line) + ": " + std::string(message));
   if (run.warnings == kWarningsShown) {
@@ -153,6 +155,7 @@ bool justify(ExactRun& run, const exact::Justification& justification) {
 }
 
 void writeNamed(ExactRun& run, const exact::Object& object, std::string_view signal) {
+  if (run.surveying) return;
   run.writer.write(object, signal);
   if (run.writer.text().size() >= kFlushSize) flushScript(run);
 }
@@ -282,7 +285,7 @@ void cutAndWrite(ExactRun& run) {
   run.cutter->setNegative(run.negative);
   run.cutter->finish({run.writer.gridStepsPerMm(), kCutChordErrorMm});
   const exact::ClearCutCounts& c = run.cutter->counts();
-  if (c.clearObjects != 0) {
+  if (c.clearObjects != 0 && !run.surveying) {
     newLineIfOpen(run.state);
     showLine(run.state, counted(c.clearObjects, "clear shape", "clear shapes") + " cut out of " +
                             counted(c.darkCut, "dark object", "dark objects") + ", left as " +
@@ -296,13 +299,14 @@ void nameAndNote(ExactRun& run) {
   if (!run.copper) return;
   run.copper->finish();
   flushScript(run);
+  if (run.surveying) return;
   for (const std::string& line : run.copper->noteLines(run.state.gerberFileName)) {
     channelOut(run.state, kNotesChannel).text(line).end();
   }
 }
 
 void showCopper(ExactRun& run) {
-  if (!run.copper) return;
+  if (!run.copper || run.surveying) return;
   for (const std::string& line : run.copper->screenLines()) showLine(run.state, line);
 }
 
@@ -337,20 +341,25 @@ bool readWholeGerber(ExactRun& run) {
   stopProgram(limit.place);
 }
 
+// The first reading of a board's copper writes no unit setup.
+void noUnitSetup(ConverterState&, bool) {}
+
 }  // namespace
 
-void runExactConversion(ConverterState& state, UnitSetup unitSetup,
-                        exact::script::SignalNames* boardNames, ViaSignals* vias) {
-  ExactRun run{state, exact::ScriptWriter(state.wireLayer, state.padLayer), unitSetup};
+void runExactConversion(ConverterState& state, UnitSetup unitSetup, const BoardReading* board) {
+  const bool surveying = board && board->surveying;
+  ExactRun run{state, exact::ScriptWriter(state.wireLayer, state.padLayer),
+               surveying ? noUnitSetup : unitSetup};
   run.maxObjects = state.maxObjects;
+  run.surveying = surveying;
   exact::script::SignalNames ownNames;
   if (CopperSignals::anySignalLayer(state.wireLayer, state.padLayer)) {
     run.copper = std::make_unique<CopperSignals>(
-        state.wireLayer, state.padLayer, boardNames ? *boardNames : ownNames,
+        state.wireLayer, state.padLayer, board ? board->names : ownNames,
         [&run](const exact::Object& object, std::string_view signal) {
           writeNamed(run, object, signal);
         });
-    if (vias) run.copper->joinVias(*vias, state.gerberFileName);
+    if (board) run.copper->joinVias(board->vias, board->file, state.gerberFileName, surveying);
   }
   if (mayDrawClear(state)) {
     run.cutter = std::make_unique<exact::ClearCutter>(
@@ -361,11 +370,14 @@ void runExactConversion(ConverterState& state, UnitSetup unitSetup,
     endedByM02 = readWholeGerber(run);
     cutAndWrite(run);
   } catch (const exact::LimitReached& limit) {
+    // The second reading meets the limit again and stops there.
+    if (surveying) return;
     stopAtLimit(run, limit);
   }
   nameAndNote(run);
   run.writer.finish();
   flushScript(run);
+  if (surveying) return;
   showSummary(run, endedByM02);
   showCopper(run);
 }
