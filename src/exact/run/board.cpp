@@ -23,6 +23,7 @@
 #include "exact/preview/svg_preview.h"
 #include "exact/run/copper_signals.h"
 #include "exact/run/layer_map.h"
+#include "exact/run/report_text.h"
 #include "exact/run/survey.h"
 #include "exact/run/via_signals.h"
 #include "exact/shapes/drills.h"
@@ -31,6 +32,9 @@
 namespace plotvex {
 
 namespace {
+
+using exact::report::commentText;
+using exact::report::counted;
 
 namespace fs = std::filesystem;
 
@@ -44,16 +48,6 @@ struct Input {
   fs::path path;
   exact::BoardFile file;
 };
-
-// A file's name in a comment line: nothing in it may end the line.
-std::string commentText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) c = '?';
-  }
-  return out;
-}
 
 std::string lowered(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -412,10 +406,6 @@ void surveyCopper(ConverterState& state, UnitSetup unitSetup, const Input& input
   openForReading(state, kGerberChannel, state.gerberFileName);
   runExactConversion(state, unitSetup, &board);
   closeChannel(state, kGerberChannel);
-}
-
-std::string counted(std::uint64_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
 // One line of the script, with the script's line end.

@@ -7,11 +7,16 @@
 #include <utility>
 
 #include "exact/eagle/script_commands.h"
+#include "exact/run/report_text.h"
 #include "exact/run/via_signals.h"
 
 namespace plotvex {
 
 namespace {
+
+using exact::report::commentText;
+using exact::report::counted;
+using exact::report::quotedSignal;
 
 // The copper kept to find its pieces may take this much memory: the
 // largest real copper file takes a few megabytes.
@@ -22,26 +27,6 @@ constexpr std::size_t kOpenNetsShown = 3;
 
 bool isSignalLayer(int layer) {
   return layer >= 1 && layer <= 16;
-}
-
-std::string counted(std::size_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-// Gerber text in a comment line: nothing in it may end the line.
-std::string commentText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) c = '?';
-  }
-  return out;
-}
-
-std::string quoted(std::string_view name) {
-  std::string out;
-  exact::script::appendQuotedName(out, name);
-  return out;
 }
 
 }  // namespace
@@ -245,8 +230,8 @@ std::vector<std::string> CopperSignals::noteLines(std::string_view gerberName) c
     if (!net.written || net.signal == net.gerberName) continue;
     if (!headed) lines.push_back(file + "net names changed into signal names EAGLE takes");
     headed = true;
-    lines.push_back("# " + quoted(net.signal) + " is the net \"" + commentText(net.gerberName) +
-                    "\"");
+    lines.push_back("# " + quotedSignal(net.signal) + " is the net \"" +
+                    commentText(net.gerberName) + "\"");
   }
   const exact::CopperPieces& pieces = plan_.pieces();
   headed = false;
@@ -254,7 +239,7 @@ std::vector<std::string> CopperSignals::noteLines(std::string_view gerberName) c
     if (net.firstObjects.size() < 2) continue;
     if (!headed) lines.push_back(file + "nets whose copper is not one connected piece");
     headed = true;
-    std::string line = "# " + quoted(signalOfNet(net.net)) + ": " +
+    std::string line = "# " + quotedSignal(signalOfNet(net.net)) + ": " +
                        counted(net.firstObjects.size(), "piece", "pieces") + ", from lines";
     for (std::size_t k = 0; k < net.firstObjects.size(); ++k) {
       line += (k == 0 ? " " : ", ") + std::to_string(pieces.lineOf(net.firstObjects[k]));
@@ -267,8 +252,8 @@ std::vector<std::string> CopperSignals::noteLines(std::string_view gerberName) c
       lines.push_back(file + "unnamed copper touching two nets, written under the first");
     headed = true;
     lines.push_back("# the piece from line " + std::to_string(pieces.lineOf(joined.firstObject)) +
-                    ": " + quoted(signalOfNet(joined.net)) + ", touching " +
-                    quoted(signalOfNet(joined.other)) + " too");
+                    ": " + quotedSignal(signalOfNet(joined.net)) + ", touching " +
+                    quotedSignal(signalOfNet(joined.other)) + " too");
   }
   return lines;
 }

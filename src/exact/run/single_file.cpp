@@ -14,6 +14,7 @@
 #include "exact/gerber/gerber_reader.h"
 #include "exact/layers/clear_cut.h"
 #include "exact/run/copper_signals.h"
+#include "exact/run/report_text.h"
 #include "exact/shapes/extent.h"
 #include "exact/shapes/limit_reached.h"
 #include "exact/shapes/transform.h"
@@ -21,6 +22,8 @@
 namespace plotvex {
 
 namespace {
+
+using exact::report::counted;
 
 // The writer's text goes to the script once it holds this much: the size
 // the script channel writes at, so that neither holds much more.
@@ -123,10 +126,6 @@ void showWarning(ExactRun& run, std::uint64_t line, std::string_view message) {
   if (run.warnings == kWarningsShown) {
     showLine(run.state, "further warnings are counted, not shown");
   }
-}
-
-std::string counted(std::uint64_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
 void showSummary(ExactRun& run, bool endedByM02) {

@@ -6,35 +6,20 @@
 #include <utility>
 
 #include "exact/eagle/script_commands.h"
+#include "exact/run/report_text.h"
 
 namespace plotvex {
 
 namespace {
 
+using exact::report::commentText;
+using exact::report::counted;
+using exact::report::quotedSignal;
+
 // Open nets named on the screen; PLVNOTES.SCR lists them all.
 constexpr std::size_t kOpenNetsShown = 3;
 constexpr int kRankLayerShift = 32;
 constexpr std::uint64_t kRankLayerMask = 0xFFFF;
-
-std::string counted(std::size_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-// A file's name in a comment line: nothing in it may end the line.
-std::string commentText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) c = '?';
-  }
-  return out;
-}
-
-std::string quoted(std::string_view name) {
-  std::string out;
-  exact::script::appendQuotedName(out, name);
-  return out;
-}
 
 }  // namespace
 
@@ -249,7 +234,7 @@ std::vector<std::string> ViaSignals::noteLines() const {
   if (open.empty()) return lines;
   lines.push_back("# the layers joined by the vias: nets whose copper is not one connected piece");
   for (const std::vector<std::uint32_t>& pieces : open) {
-    std::string line = "# " + quoted(names_[pieces_[pieces.front()].name]) + ": " +
+    std::string line = "# " + quotedSignal(names_[pieces_[pieces.front()].name]) + ": " +
                        counted(pieces.size(), "piece", "pieces") + ", from";
     for (std::size_t k = 0; k < pieces.size(); ++k) {
       const Piece& piece = pieces_[pieces[k]];
