@@ -397,10 +397,16 @@ bool isCopperFile(const Input& input, const exact::LayerChoice& choice) {
          CopperSignals::anySignalLayer(choice.layer, choice.layer);
 }
 
+// A file's name as the notes give it: with forward slashes on every system,
+// so that a board's notes read the same wherever they were made.
+std::string notedName(const Input& input) {
+  return input.path.generic_string();
+}
+
 // The first reading of a copper file: its pieces and the holes they meet.
 void surveyCopper(ConverterState& state, UnitSetup unitSetup, const Input& input,
                   const exact::LayerChoice& choice, const BoardReading& board) {
-  state.gerberFileName = input.path.string();
+  state.gerberFileName = notedName(input);
   state.wireLayer = static_cast<std::int16_t>(choice.layer);
   state.padLayer = state.wireLayer;
   openForReading(state, kGerberChannel, state.gerberFileName);
@@ -537,7 +543,7 @@ bool runBoardConversion(ConverterState& state, const BoardRequest& request, Unit
     showLine(state, name + " \u2192 " + std::to_string(choice.layer) + " " + choice.layerName +
                         " (" + sourceText(choice.source) + ")");
     writeLine(state, "# " + name);
-    state.gerberFileName = input.path.generic_string();
+    state.gerberFileName = notedName(input);
     state.wireLayer = static_cast<std::int16_t>(choice.layer);
     state.padLayer = state.wireLayer;
     openForReading(state, kGerberChannel, state.gerberFileName);
@@ -560,7 +566,7 @@ bool runBoardConversion(ConverterState& state, const BoardRequest& request, Unit
     const exact::DrillCommandCounts before = run.commands.counts();
     writeLine(state, "# " + input.file.name);
     run.warnings = 0;
-    naming.file = input.path.generic_string();
+    naming.file = notedName(input);
     convertDrills(state, input, run);
     const exact::DrillCommandCounts& after = run.commands.counts();
     newLineIfOpen(state);
