@@ -5,17 +5,18 @@
 #include <charconv>
 #include <cmath>
 
+#include "exact/shapes/units.h"
+
 namespace plotvex::exact::script {
 
 namespace {
 
-constexpr double kMillimetresPerMil = 0.0254;
 constexpr Fixed kStepsPerUnit = 100000;
 
 }  // namespace
 
 double scriptUnitsPerMillimetre(Unit unit) {
-  return unit == Unit::inch ? 1 / kMillimetresPerMil : 1;
+  return unit == Unit::inch ? 1 / kMmPerMil : 1;
 }
 
 namespace {

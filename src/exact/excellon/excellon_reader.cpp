@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "exact/shapes/units.h"
+
 namespace plotvex::exact {
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
 // The digits of implied-decimal coordinates where the file gives no format:
 // the usual 2.4 for inch and 3.3 for millimetres.
 constexpr int kInchIntegerDigits = 2;

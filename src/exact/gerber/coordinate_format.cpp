@@ -8,12 +8,12 @@
 #include <system_error>
 
 #include "exact/gerber/block_text.h"
+#include "exact/shapes/units.h"
 
 namespace plotvex::exact {
 
 namespace {
 
-constexpr double millimetresPerInch = 25.4;
 constexpr double largestValue = coordinate_limits::kLargestValue;
 // "%FSLAX66Y66*%" has 12 digits; more than a 64-bit integer holds cannot be meant.
 constexpr int mostFormatDigits = 18;
@@ -128,7 +128,7 @@ std::optional<double> parseDecimal(std::string_view text) {
 }
 
 double millimetresPer(Unit unit) {
-  return unit == Unit::inch ? millimetresPerInch : 1.0;
+  return unit == Unit::inch ? kMmPerInch : 1.0;
 }
 
 }  // namespace plotvex::exact

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "exact/shapes/angles.h"
+#include "exact/shapes/units.h"
 
 namespace plotvex::exact {
 
 namespace {
 
-constexpr double kMmPerMil = 0.0254;
 // What EAGLE shows of a wire of width 0, in millimetres.
 constexpr double kThinnestMm = 0.02;
 // A via's copper around its drill, where the script leaves it to EAGLE.

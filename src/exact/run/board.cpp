@@ -49,12 +49,6 @@ struct Input {
   exact::BoardFile file;
 };
 
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 std::string readHead(ConverterState& state, const fs::path& path) {
   std::string head;
   openForReading(state, kGerberChannel, path.string());
@@ -113,16 +107,6 @@ std::string sourceText(exact::LayerSource source) {
       return "nothing says which: a user layer";
   }
   return {};
-}
-
-// A drill file that says nothing of its plating is taken for what its name
-// says (KiCad's and others' separate PTH and NPTH files), else plated.
-exact::Plating platingByName(const std::string& name) {
-  const std::string lower = lowered(name);
-  for (const char* word : {"npth", "non_plated", "nonplated", "non-plated", "unplated"}) {
-    if (lower.find(word) != std::string::npos) return exact::Plating::nonPlated;
-  }
-  return exact::Plating::plated;
 }
 
 struct DrillRun {
@@ -203,7 +187,7 @@ void readDrills(ConverterState& state, const Input& input, const DrillTaker& giv
     exact::DrillSink sink;
     sink.drill = taker.drill;
     sink.warning = taker.warning;
-    exact::ExcellonReader reader(std::move(sink), platingByName(input.file.name));
+    exact::ExcellonReader reader(std::move(sink), exact::platingOf({}, input.file.name));
     for (;;) {
       const std::string_view piece = readChannelPiece(state, kGerberChannel);
       if (piece.empty()) break;
@@ -211,9 +195,7 @@ void readDrills(ConverterState& state, const Input& input, const DrillTaker& giv
     }
     reader.finish();
   } else {
-    const exact::Plating plating = lowered(survey.fileFunction).starts_with("nonplated")
-                                       ? exact::Plating::nonPlated
-                                       : platingByName(input.file.name);
+    const exact::Plating plating = exact::platingOf(survey.fileFunction, input.file.name);
     exact::Sink sink;
     sink.object = [&taker, plating](const exact::Object& object) {
       gerberDrills(taker, object, plating);

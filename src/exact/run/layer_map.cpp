@@ -276,6 +276,15 @@ std::optional<RoleGuess> roleFromFileFunction(std::string_view fileFunction) {
   return RoleGuess{Role::user};
 }
 
+Plating platingOf(std::string_view fileFunction, std::string_view fileName) {
+  if (lower(fileFunction).starts_with("nonplated")) return Plating::nonPlated;
+  const std::string name = lower(fileName);
+  for (const char* word : {"npth", "non_plated", "nonplated", "non-plated", "unplated"}) {
+    if (name.find(word) != std::string::npos) return Plating::nonPlated;
+  }
+  return Plating::plated;
+}
+
 std::optional<RoleGuess> roleFromName(std::string_view fileName) {
   const std::string name = lower(baseName(fileName));
   const std::size_t dot = name.rfind('.');

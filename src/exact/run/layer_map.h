@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "exact/run/survey.h"
+#include "exact/shapes/drills.h"
 
 namespace plotvex::exact {
 
@@ -51,6 +52,11 @@ std::optional<RoleGuess> roleFromFileFunction(std::string_view fileFunction);
 // The role a file name gives by the conventions of the CAD systems in use;
 // none where the name follows none.
 std::optional<RoleGuess> roleFromName(std::string_view fileName);
+
+// The plating of a drill file's holes where the holes themselves say none:
+// a FileFunction of "NonPlated…" (a Gerber drill file), else what the name
+// says (KiCad's and others' separate PTH and NPTH files), else plated.
+Plating platingOf(std::string_view fileFunction, std::string_view fileName);
 
 // The FilesAttributes of a Gerber job file: each file it names with its
 // FileFunction. A damaged job file gives the entries read before the damage.
