@@ -26,15 +26,13 @@ echo "$deb"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# The fields: name, version, and the libraries dpkg-shlibdeps found (the C
-# library; the C++ library is linked into the program).
+# The fields: name, version, and no libraries to depend on: the program is
+# linked statically, so dpkg-shlibdeps finds none.
 [ "$(dpkg-deb -f "$deb" Package)" = plotvex ] || fail "the package is not named plotvex"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-echo "Depends: $depends"
-for library in libc6; do
-  [[ ", $depends" == *", $library "* ]] || fail "Depends names no $library: '$depends'"
-done
+echo "Depends: ${depends:-(none)}"
+[ -z "$depends" ] || fail "the static program should depend on nothing: '$depends'"
 
 # The files, and nothing else.
 dpkg-deb -c "$deb" | tee "$scratch/listing"
@@ -59,6 +57,7 @@ gzip -dc "$scratch/root/usr/share/man/man1/plotvex.1.gz" | cmp - docs/plotvex.1 
 # same files and screen from the sample in both modes.
 packaged="$scratch/root/usr/bin/plotvex"
 built=$(realpath "$build/plotvex")
+! readelf -d "$packaged" | grep -q NEEDED || fail "the shipped program loads shared libraries"
 [ "$("$packaged" --version)" = "$("$built" --version)" ] || fail "--version differs"
 mask_dates() {
   sed -E 's/[0-9]{1,4}[./-][0-9]{1,2}[./-][0-9]{2,4}/DATE/g; s/[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?/TIME/g' "$1"
