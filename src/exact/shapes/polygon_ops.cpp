@@ -350,22 +350,36 @@ void applyCuts(std::vector<Edge>& edges, std::vector<Cut>& cuts, std::vector<cha
 }
 
 // Edges laid on each other become one edge with the sum of their weights;
-// edges of no weight go.
-void mergeEqual(std::vector<Edge>& edges, std::vector<char>& fresh) {
+// edges of no weight go. With `onlyFreshUnsorted`, the edges not marked
+// fresh already lie in order among themselves (those a cut pass left
+// whole): only the fresh pieces are sorted, then the two runs merged.
+void mergeEqual(std::vector<Edge>& edges, std::vector<char>& fresh, bool onlyFreshUnsorted) {
   // Sorted as they are, not through their numbers: the edges that compare
   // equal are summed into one, so their order among themselves is lost.
   struct Marked {
     Edge edge;
     char fresh;
   };
-  std::vector<Marked> sorted;
-  sorted.reserve(edges.size());
-  for (std::size_t i = 0; i < edges.size(); ++i) sorted.push_back({edges[i], fresh[i]});
-  std::sort(sorted.begin(), sorted.end(), [](const Marked& p, const Marked& q) {
+  const auto before = [](const Marked& p, const Marked& q) {
     const Edge &e = p.edge, &f = q.edge;
     if (e.a != f.a) return lexLess(e.a, f.a);
     return lexLess(e.b, f.b);
-  });
+  };
+  std::vector<Marked> sorted;
+  sorted.reserve(edges.size());
+  if (onlyFreshUnsorted) {
+    std::vector<Marked> pieces;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+      (fresh[i] != 0 ? pieces : sorted).push_back({edges[i], fresh[i]});
+    }
+    std::sort(pieces.begin(), pieces.end(), before);
+    const auto whole = static_cast<std::ptrdiff_t>(sorted.size());
+    sorted.insert(sorted.end(), pieces.begin(), pieces.end());
+    std::inplace_merge(sorted.begin(), sorted.begin() + whole, sorted.end(), before);
+  } else {
+    for (std::size_t i = 0; i < edges.size(); ++i) sorted.push_back({edges[i], fresh[i]});
+    std::sort(sorted.begin(), sorted.end(), before);
+  }
   edges.clear();
   fresh.clear();
   for (std::size_t k = 0; k < sorted.size();) {
@@ -396,14 +410,14 @@ constexpr int kCuttingPasses = 8;
 // the meetings.
 bool cutWhereTheyMeet(std::vector<Edge>& edges, Budget budget) {
   std::vector<char> fresh(edges.size(), 1);
-  mergeEqual(edges, fresh);
+  mergeEqual(edges, fresh, false);
   std::vector<Cut> cuts;
   for (int pass = 0; pass < kCuttingPasses; ++pass) {
     cuts.clear();
     if (!findCuts(edges, fresh, budget, cuts)) return false;
     if (cuts.empty()) return true;
     applyCuts(edges, cuts, fresh);
-    mergeEqual(edges, fresh);
+    mergeEqual(edges, fresh, true);
   }
   return false;
 }
