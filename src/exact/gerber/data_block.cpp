@@ -88,28 +88,53 @@ std::uint64_t eightDigitsValue(std::uint64_t digits) {
   return digits & 0xFFFFFFFF;
 }
 
-// The run of one to seven digits at `at` when eight bytes are there to look
-// at, summed without a loop: coordinates of four or five digits end where no
-// branch can guess. Returns how many it took (0: the caller's loop reads
-// them all), their value in `whole`.
-std::size_t leadingDigits(const char* at, std::size_t available, std::uint64_t& whole) {
-  if constexpr (std::endian::native != std::endian::little) return 0;
+constexpr std::size_t kWordBytes = sizeof(std::uint64_t);
+
+// The eight bytes of the text from `at`, the first in the lowest byte; the
+// bytes past the text's end read as NUL, which is no digit. False when the
+// whole text is shorter than eight bytes.
+bool eightBytesAt(const char* bytes, std::size_t size, std::size_t at, std::uint64_t& w) {
+  if (size < kWordBytes) return false;
+  if (at + kWordBytes <= size) {
+    std::memcpy(&w, bytes + at, kWordBytes);
+  } else if (at >= size) {
+    w = 0;
+  } else {
+    // The text's last eight bytes, moved down past those before `at`.
+    std::memcpy(&w, bytes + size - kWordBytes, kWordBytes);
+    w >>= 8 * (kWordBytes - (size - at));
+  }
+  return true;
+}
+
+// How many of the eight bytes are digits from the first on (0 to 8), and
+// their value.
+std::size_t digitRun(std::uint64_t w, std::uint64_t& value) {
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   constexpr std::uint64_t kHighBits = 0x8080808080808080;
   constexpr std::uint64_t kAboveNine = 0x76;  // 0x0A + 0x76 sets the high bit
-  if (available < sizeof(std::uint64_t)) return 0;
-  std::uint64_t w;
-  std::memcpy(&w, at, sizeof w);
   // "0" to "9" become 0 to 9 and nothing else does; a byte above 9 is
   // flagged, and the lowest flag is exact (a carry runs only upward).
   const std::uint64_t values = w ^ (kOnes * '0');
   const std::uint64_t notDigit = ((values + kOnes * kAboveNine) | values) & kHighBits;
-  if (notDigit == 0) return 0;
-  const auto count = static_cast<std::size_t>(std::countr_zero(notDigit)) / 8;
-  if (count == 0) return 0;
+  const std::size_t count =
+      notDigit == 0 ? kWordBytes : static_cast<std::size_t>(std::countr_zero(notDigit)) / 8;
   // The digits moved to the top, zeros in front of them.
-  whole = eightDigitsValue(values << (8 * (sizeof(std::uint64_t) - count)));
+  if (count != 0)
+    value = eightDigitsValue(count == kWordBytes ? values : values << (8 * (kWordBytes - count)));
   return count;
+}
+
+// The run of one to eight digits at `at`, summed without a loop:
+// coordinates of four to eight digits end where no branch can guess.
+// Returns how many it took (0: the caller's loop reads them all), their
+// value in `whole`; the caller's loop reads on past the eighth.
+std::size_t leadingDigits(const char* bytes, std::size_t size, std::size_t at,
+                          std::uint64_t& whole) {
+  if constexpr (std::endian::native != std::endian::little) return 0;
+  std::uint64_t w;
+  if (!eightBytesAt(bytes, size, at, w)) return 0;
+  return digitRun(w, whole);
 }
 
 // The signed digits after X, Y, I or J: "-0012", "+5", "1.25".
@@ -128,7 +153,7 @@ void readCoordinate(std::string_view text, std::size_t& at, CoordinateWord& word
   const std::size_t digitsStart = next;
   std::uint64_t whole = 0;
   std::size_t count = 0;
-  const std::size_t gathered = leadingDigits(bytes + next, size - next, whole);
+  const std::size_t gathered = leadingDigits(bytes, size, next, whole);
   count += gathered;
   next += gathered;
   bool decimalPoint = false;

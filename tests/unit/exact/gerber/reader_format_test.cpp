@@ -53,6 +53,14 @@ TEST(ReaderFormat, PlacesFlashesInEveryFormatAndUnit) {
        "%FSLAX33Y33*%\n%MOMM*%\n%ADD10C,0.1*%\nG 54D\t10*\nX10 00Y2 0\t00D 03*\nX 3000 "
        "D03*\nM02*\n",
        {{1, 2}, {3, 2}}},
+      {"runs of one to nine digits, at a block's end and in short blocks",
+       "%FSLAX66Y66*%\n%MOMM*%\n" + disc +
+           "X12345678Y123456789D03*\nX1Y12345678D03*\nX2D03*\nX3Y4*\nY98765432*\nM02*\n",
+       {{12.345678, 123.456789},
+        {0.000001, 12.345678},
+        {0.000002, 12.345678},
+        {0.000003, 0.000004},
+        {0.000003, 98.765432}}},
       {"old format fields and a sequence number",
        "%FSLAN2X33Y33D2M2*%\n%MOMM*%\n" + disc + "N10X1000Y2000D03*\nM02*\n",
        {{1, 2}}},
