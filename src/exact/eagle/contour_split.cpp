@@ -97,8 +97,8 @@ bool isSimpleOutline(const std::vector<Vertex>& corners) {
 SplitResult splitContour(const std::vector<Vertex>& corners) {
   SplitResult result;
   bool curved = false;
-  const std::optional<GridArea> filled =
-      filledAreaWithin({flattened(corners, curved)}, kMostMeetings, kMostPairTests);
+  EdgeBudget budget{kMostMeetings, kMostPairTests};
+  const std::optional<GridArea> filled = filledAreaWithin({flattened(corners, curved)}, budget);
   if (!filled) {
     // Drawn as it is: the editor may refuse it, but no area is lost.
     ++result.notSplit;

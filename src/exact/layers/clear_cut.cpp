@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -169,11 +170,16 @@ constexpr std::size_t kJoinedPerOwnCorner = 4;
 // More pieces than this under a dark object, as many of them having cut
 // one before, are joined before they cut it.
 constexpr std::size_t kManyPieces = 32;
-// One cut or join gives up past these many meetings of edges, or tests of two edges
-// for one: a dark object drawn over itself a thousand times on one spot
-// meets itself millions of times, a real one some thousands.
-constexpr std::size_t kMostMeetingsPerCut = 1'000'000;
+// One cut or join gives up past these many meetings of edges, or pairs of
+// edges looked at for one, whatever the limits of the whole cut: a dark
+// object drawn over itself a thousand times on one spot meets itself
+// millions of times, a real one some thousands.
+constexpr std::uint64_t kMostMeetingsPerCut = 1'000'000;
 constexpr std::uint64_t kMostPairTestsPerCut = 200'000'000;
+
+constexpr std::uint64_t orNoLimit(std::uint64_t limit) {
+  return limit != 0 ? limit : std::numeric_limits<std::uint64_t>::max();
+}
 
 // Everything drawn clear after the object the cut has come back to, as
 // pieces that may overlap, each the rings of one area whose non-zero fill
@@ -182,8 +188,12 @@ constexpr std::uint64_t kMostPairTestsPerCut = 200'000'000;
 // after run are one piece, and a dark object is cut by each clear place once.
 class ClearAfter {
  public:
-  ClearAfter(const Extent& whole, std::size_t count, const RingGrid& grid, std::uint64_t workLimit)
-      : index_(whole, count), grid_(grid), limited_(workLimit != 0), workLeft_(workLimit) {}
+  ClearAfter(const Extent& whole, std::size_t count, const RingGrid& grid, const CutLimits& limits)
+      : index_(whole, count),
+        grid_(grid),
+        limited_(limits.corners != 0),
+        workLeft_(limits.corners),
+        edgeWorkLeft_{orNoLimit(limits.meetings), orNoLimit(limits.pairs)} {}
 
   // The clear objects added from here on are one run: none is joined to another.
   void beginRun() { ++run_; }
@@ -253,8 +263,9 @@ class ClearAfter {
     }
     charge(corners, object);
     if (cutters.empty()) return {};
-    std::optional<AreaLess> rest =
-        filledLessWithin(own, cutters, kMostMeetingsPerCut, kMostPairTestsPerCut);
+    EdgeBudget budget = budgetForOne();
+    std::optional<AreaLess> rest = filledLessWithin(own, cutters, budget);
+    spent(budget);
     if (!rest) stop(object);
     // What is left is kept until the end and written: it counts too.
     charge(cornersOf(ringsOf(rest->kept)), object);
@@ -336,11 +347,23 @@ class ClearAfter {
     stop(object);
   }
 
-  static GridArea filledWithin(const std::vector<GridRing>& rings, const Object& object) {
-    std::optional<GridArea> area =
-        filledAreaWithin(rings, kMostMeetingsPerCut, kMostPairTestsPerCut);
+  GridArea filledWithin(const std::vector<GridRing>& rings, const Object& object) {
+    EdgeBudget budget = budgetForOne();
+    std::optional<GridArea> area = filledAreaWithin(rings, budget);
+    spent(budget);
     if (!area) stop(object);
     return std::move(*area);
+  }
+
+  // What one cut or join may find and look at, and what it left of that.
+  EdgeBudget budgetForOne() const {
+    return {std::min(kMostMeetingsPerCut, edgeWorkLeft_.meetings),
+            std::min(kMostPairTestsPerCut, edgeWorkLeft_.pairs)};
+  }
+  void spent(const EdgeBudget& left) {
+    const EdgeBudget one = budgetForOne();
+    edgeWorkLeft_.meetings -= one.meetings - left.meetings;
+    edgeWorkLeft_.pairs -= one.pairs - left.pairs;
   }
 
   [[noreturn]] static void stop(const Object& object) {
@@ -355,6 +378,7 @@ class ClearAfter {
   RingGrid grid_;
   bool limited_;
   std::uint64_t workLeft_;
+  EdgeBudget edgeWorkLeft_;
   std::vector<Piece> pieces_;
   std::vector<std::uint32_t> seen_;
   std::uint32_t stamp_ = 0;
@@ -378,8 +402,8 @@ std::size_t keptSize(const Object& object) {
 }
 
 ClearCutter::ClearCutter(std::function<void(const Object&)> send, std::size_t keptBytesLimit,
-                         std::uint64_t workLimit)
-    : send_(std::move(send)), keptBytesLimit_(keptBytesLimit), workLimit_(workLimit) {}
+                         CutLimits limits)
+    : send_(std::move(send)), keptBytesLimit_(keptBytesLimit), limits_(limits) {}
 
 ClearCutter::~ClearCutter() = default;
 
@@ -418,6 +442,8 @@ void ClearCutter::finish(const RingGrid& grid) {
                            0};
     background.polarity = Polarity::dark;
     background.target = Target::wireLayer;
+    // Where a limit meets it, it is named by the first line that draws on it.
+    background.line = objects_.front().line;
     objects_.insert(objects_.begin(), background);
     boxes.insert(boxes.begin(), whole);
   }
@@ -425,7 +451,7 @@ void ClearCutter::finish(const RingGrid& grid) {
   // From the last object back to the first: a dark object is cut once, by
   // everything drawn clear after it, which `after` holds as it grows.
   const std::size_t read = objects_.size();
-  ClearAfter after(whole, read, grid, workLimit_);
+  ClearAfter after(whole, read, grid, limits_);
   std::vector<AreaLess> left(read);
   std::vector<char> split(read, 0);
   // The parts of split strokes, each with what is left of it.

@@ -25,22 +25,28 @@ struct ClearCutCounts {
 // clear shape touches is sent as it is, one that a clear shape touches as
 // the pieces left of it, each an Area of one contour without holes; clear
 // objects are not sent.
-// Far more than a real board asks for (the largest real files here take
-// some ten thousand corners; ten thousand pads on a plane, each with its
-// clearance, a few million), and reached in some seconds, with some hundred
-// megabytes of pieces kept, by a file that draws shapes over each other to
-// no end.
-constexpr std::uint64_t kCutWorkLimit = 30'000'000;
+// The work the cut may do, all its cuts and joins together, each count
+// without limit at 0: the corners it hands the polygon engine and gets
+// back, the meetings of two edges the engine finds, and the pairs of edges
+// it looks at to find them. Far more than a real board asks for (of the
+// real files here the most are 44 thousand corners, 23 thousand meetings
+// and a million pairs; ten thousand pads on a plane, each with its
+// clearance, take a few million corners), and reached in a second or two
+// by a file that draws shapes over each other to no end, or long edges
+// across each other again and again.
+struct CutLimits {
+  std::uint64_t corners = 30'000'000;
+  std::uint64_t meetings = 1'000'000;
+  std::uint64_t pairs = 200'000'000;
+};
 
 class ClearCutter {
  public:
   // `keptBytesLimit`: the memory the kept shapes may take, about; past it
-  // take() returns false and keeps nothing more. `workLimit`: the corners
-  // the cut may hand the polygon engine and get back, all its cuts and
-  // joins together (0: no limit); past it finish() throws LimitReached
-  // before it sends anything.
+  // take() returns false and keeps nothing more. Past one of the `limits`
+  // finish() throws LimitReached before it sends anything.
   ClearCutter(std::function<void(const Object&)> send, std::size_t keptBytesLimit,
-              std::uint64_t workLimit = kCutWorkLimit);
+              CutLimits limits = {});
   ~ClearCutter();
   ClearCutter(const ClearCutter&) = delete;
   ClearCutter& operator=(const ClearCutter&) = delete;
@@ -57,7 +63,7 @@ class ClearCutter {
  private:
   std::function<void(const Object&)> send_;
   std::size_t keptBytesLimit_;
-  std::uint64_t workLimit_;
+  CutLimits limits_;
   std::size_t keptBytes_ = 0;
   std::size_t heapBytes_ = 0;
   bool negative_ = false;

@@ -160,11 +160,7 @@ bool meet(const Edge& e, const Edge& f, std::size_t i, std::size_t j, std::vecto
   return true;
 }
 
-// How much cutting an operation may do before it gives up.
-struct Budget {
-  std::size_t meetings;
-  std::uint64_t pairTests;
-};
+using Budget = EdgeBudget;
 
 // A sweep from the left holds the edges the sweep line is on; with many
 // edges it runs in bands of the height, each holding the edges that reach
@@ -209,7 +205,7 @@ Bands bandsFor(const std::vector<Edge>& edges) {
 // Every pair of edges whose boxes overlap given to `meets(i, j)`, each
 // tested in the band where their common height begins; only pairs with at
 // least one fresh edge are tested. False when the budget ran out: more
-// pairs tested, or more of them meeting, than it allows.
+// pairs looked at, or more of them meeting, than it allows.
 // An edge as the sweep of findMeetings holds it: its right end, its span of
 // the height and the band where that span begins, beside its number, so
 // that the edges beside it are tested without reaching into the edge list.
@@ -279,6 +275,10 @@ bool findMeetings(const std::vector<Edge>& edges, const std::vector<char>& fresh
       std::vector<Held>& others = fresh[i] ? active : activeFresh;
       for (std::vector<Held>* list : {&active, &activeFresh}) {
         if (allFresh && list == &activeFresh) continue;
+        // Every edge held is a pair looked at, whether its box meets or not:
+        // edges long across the sweep that no band parts are held by many.
+        if (list->size() > budget.pairs) return false;
+        budget.pairs -= list->size();
         Held* const first = list->data();
         Held* kept = first;
         if (list != &others) {
@@ -292,8 +292,6 @@ bool findMeetings(const std::vector<Edge>& edges, const std::vector<char>& fresh
             if (f.high < held.low || f.low > held.high) continue;
             // Tested in the band where their common height begins.
             if (std::max(f.firstBand, held.firstBand) != band) continue;
-            if (budget.pairTests == 0) return false;
-            --budget.pairTests;
             if (meets(i, f.edge) && ++meetings > budget.meetings) return false;
           }
         }
@@ -398,7 +396,7 @@ void mergeEqual(std::vector<Edge>& edges, std::vector<char>& fresh, bool onlyFre
   }
 }
 
-constexpr Budget kNoLimit{std::numeric_limits<std::size_t>::max(),
+constexpr Budget kNoLimit{std::numeric_limits<std::uint64_t>::max(),
                           std::numeric_limits<std::uint64_t>::max()};
 
 // A crossing rounded to the grid bends both edges by less than a step, which
@@ -408,7 +406,7 @@ constexpr int kCuttingPasses = 8;
 // The edges cut until none meets another other than at its ends, sorted by
 // their lower ends. False when the budget ran out or the passes did not end
 // the meetings.
-bool cutWhereTheyMeet(std::vector<Edge>& edges, Budget budget) {
+bool cutWhereTheyMeet(std::vector<Edge>& edges, Budget& budget) {
   std::vector<char> fresh(edges.size(), 1);
   mergeEqual(edges, fresh, false);
   std::vector<Cut> cuts;
@@ -766,8 +764,8 @@ void addEdges(const GridRing& ring, Winding w, std::vector<Edge>& edges) {
 }
 
 // `overlapped`, when given, is set when some part is wound round by both
-// operands.
-std::optional<GridArea> overlay(std::vector<Edge> edges, Rule rule, Budget budget,
+// operands. What the cutting takes is taken from the budget.
+std::optional<GridArea> overlay(std::vector<Edge> edges, Rule rule, Budget& budget,
                                 bool* overlapped = nullptr) {
   if (!cutWhereTheyMeet(edges, budget)) return std::nullopt;
   // Sorted by their lower ends already (mergeEqual's order).
@@ -927,36 +925,38 @@ GridRing runWith(const GridRing& ring, bool counterClockwise) {
 
 }  // namespace
 
-std::optional<GridArea> filledAreaWithin(const std::vector<GridRing>& rings,
-                                         std::size_t mostMeetings, std::uint64_t mostPairTests) {
+std::optional<GridArea> filledAreaWithin(const std::vector<GridRing>& rings, EdgeBudget& budget) {
   std::vector<Edge> edges;
   for (const GridRing& ring : rings) addEdges(ring, {1, 0}, edges);
-  return overlay(std::move(edges), Rule::nonZero, {mostMeetings, mostPairTests});
+  return overlay(std::move(edges), Rule::nonZero, budget);
 }
 
 GridArea filledArea(const std::vector<GridRing>& rings) {
-  return filledAreaWithin(rings, kNoLimit.meetings, kNoLimit.pairTests).value_or(GridArea{});
+  Budget unlimited = kNoLimit;
+  return filledAreaWithin(rings, unlimited).value_or(GridArea{});
 }
 
 GridArea united(const GridArea& a, const GridArea& b) {
   std::vector<Edge> edges;
   addArea(a, {1, 0}, edges);
   addArea(b, {0, 1}, edges);
-  return overlay(std::move(edges), Rule::either, kNoLimit).value_or(GridArea{});
+  Budget unlimited = kNoLimit;
+  return overlay(std::move(edges), Rule::either, unlimited).value_or(GridArea{});
 }
 
 GridArea subtracted(const GridArea& a, const GridArea& b) {
   std::vector<Edge> edges;
   addArea(a, {1, 0}, edges);
   addArea(b, {0, 1}, edges);
-  return overlay(std::move(edges), Rule::firstOnly, kNoLimit).value_or(GridArea{});
+  Budget unlimited = kNoLimit;
+  return overlay(std::move(edges), Rule::firstOnly, unlimited).value_or(GridArea{});
 }
 
 namespace {
 
 // The area whose edges are given, less the non-zero fill of the cutters.
 std::optional<AreaLess> lessCutters(std::vector<Edge> edges, const std::vector<GridRing>& cutters,
-                                    Budget budget) {
+                                    Budget& budget) {
   for (const GridRing& ring : cutters) addEdges(ring, {0, 1}, edges);
   AreaLess result;
   std::optional<GridArea> kept = overlay(std::move(edges), Rule::firstOnly, budget, &result.cut);
@@ -968,22 +968,22 @@ std::optional<AreaLess> lessCutters(std::vector<Edge> edges, const std::vector<G
 }  // namespace
 
 std::optional<AreaLess> filledLessWithin(const std::vector<GridRing>& rings,
-                                         const std::vector<GridRing>& cutters,
-                                         std::size_t mostMeetings, std::uint64_t mostPairTests) {
+                                         const std::vector<GridRing>& cutters, EdgeBudget& budget) {
   std::vector<Edge> edges;
   for (const GridRing& ring : rings) addEdges(ring, {1, 0}, edges);
-  return lessCutters(std::move(edges), cutters, {mostMeetings, mostPairTests});
+  return lessCutters(std::move(edges), cutters, budget);
 }
 
 AreaLess filledLess(const std::vector<GridRing>& rings, const std::vector<GridRing>& cutters) {
-  return filledLessWithin(rings, cutters, kNoLimit.meetings, kNoLimit.pairTests)
-      .value_or(AreaLess{});
+  Budget unlimited = kNoLimit;
+  return filledLessWithin(rings, cutters, unlimited).value_or(AreaLess{});
 }
 
 AreaLess areaLess(const GridArea& area, const std::vector<GridRing>& cutters) {
   std::vector<Edge> edges;
   addArea(area, {1, 0}, edges);
-  return lessCutters(std::move(edges), cutters, kNoLimit).value_or(AreaLess{});
+  Budget unlimited = kNoLimit;
+  return lessCutters(std::move(edges), cutters, unlimited).value_or(AreaLess{});
 }
 
 GridBox boxOf(const GridRing& ring) {
@@ -1184,7 +1184,7 @@ bool isSimpleRing(const GridRing& ring) {
   std::vector<Edge> edges;
   edges.reserve(n);
   for (std::size_t i = 0; i < n; ++i) edges.push_back(edgeBetween(ring[i], ring[(i + 1) % n], {}));
-  Budget budget{0, kNoLimit.pairTests};
+  Budget budget{0, kNoLimit.pairs};
   return findMeetings(edges, std::vector<char>(n, 1), budget,
                       [&](std::size_t i, std::size_t j) { return ringEdgesMeet(ring, i, j); });
 }

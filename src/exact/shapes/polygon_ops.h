@@ -39,11 +39,16 @@ using GridArea = std::vector<GridPolygon>;
 // wind round a number of times other than zero. The rings may run either way
 // round, cross themselves and each other.
 GridArea filledArea(const std::vector<GridRing>& rings);
-// The same, for rings from a file that may be hostile: none when the rings
-// meet each other more than `mostMeetings` times, or finding where they
-// meet takes more than `mostPairTests` tests of two edges.
-std::optional<GridArea> filledAreaWithin(const std::vector<GridRing>& rings,
-                                         std::size_t mostMeetings, std::uint64_t mostPairTests);
+// The work that finding where a hostile file's rings meet may take: the
+// meetings of two edges found, and the pairs of edges looked at. Each
+// operation takes what it used from it, so one budget can bound many.
+struct EdgeBudget {
+  std::uint64_t meetings;
+  std::uint64_t pairs;
+};
+// The same, for rings from a file that may be hostile: none when finding
+// where they meet would take more than is left of the budget.
+std::optional<GridArea> filledAreaWithin(const std::vector<GridRing>& rings, EdgeBudget& budget);
 
 GridArea united(const GridArea& a, const GridArea& b);
 // What of `a` lies outside `b`.
@@ -59,10 +64,9 @@ struct AreaLess {
 AreaLess filledLess(const std::vector<GridRing>& rings, const std::vector<GridRing>& cutters);
 AreaLess areaLess(const GridArea& area, const std::vector<GridRing>& cutters);
 // The same as filledLess, for rings from a file that may be hostile: none
-// when finding where the rings meet goes past the limits of filledAreaWithin.
+// when finding where the rings meet would take more than is left of the budget.
 std::optional<AreaLess> filledLessWithin(const std::vector<GridRing>& rings,
-                                         const std::vector<GridRing>& cutters,
-                                         std::size_t mostMeetings, std::uint64_t mostPairTests);
+                                         const std::vector<GridRing>& cutters, EdgeBudget& budget);
 
 GridBox boxOf(const GridRing& ring);
 GridBox boxOf(const GridArea& area);

@@ -130,25 +130,56 @@ TEST(ClearCut, ARoundDrawIsSplitWhereLaterRunsMeetIt) {
   EXPECT_GE(areas, 4u);
 }
 
-TEST(ClearCut, MeetsItsWorkLimitWithTheLineOfTheObjectAndSendsNothing) {
-  std::vector<Object> sent;
-  ClearCutter cutter([&sent](const Object& o) { sent.push_back(o); }, 0, 20);
-  Object dark = box(0, 0, 10, 10);
-  dark.line = 3;
-  Object clear = box(4, 4, 6, 6, Polarity::clear);
-  clear.line = 7;
+TEST(ClearCut, MeetsEachOfItsWorkLimitsWithTheLineOfTheObjectAndSendsNothing) {
+  // Ten dark boxes, each crossed by a clear one: every cut is small, but
+  // they add up.
+  std::vector<Object> drawn;
   for (int k = 0; k < 10; ++k) {
-    ASSERT_TRUE(cutter.take(dark));
-    ASSERT_TRUE(cutter.take(clear));
+    Object dark = box(0, 0, 10, 10);
+    dark.line = 3;
+    Object clear = box(4, -1, 6, 11, Polarity::clear);
+    clear.line = 7;
+    drawn.push_back(dark);
+    drawn.push_back(clear);
   }
+  const struct {
+    const char* name;
+    CutLimits limits;
+  } cases[] = {
+      {"corners", {.corners = 20}},
+      {"meetings of edges", {.meetings = 12}},
+      {"pairs of edges looked at", {.pairs = 100}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Object> sent;
+    ClearCutter cutter([&sent](const Object& o) { sent.push_back(o); }, 0, c.limits);
+    for (const Object& o : drawn) ASSERT_TRUE(cutter.take(o));
+    try {
+      cutter.finish(kGrid);
+      ADD_FAILURE() << "the cut ended within its limit";
+    } catch (const LimitReached& limit) {
+      EXPECT_EQ(limit.place, "the cutting limit of exact mode");
+      EXPECT_TRUE(limit.line == 3 || limit.line == 7) << limit.line;
+    }
+    EXPECT_TRUE(sent.empty());
+  }
+  // Within the limits a file is given, the same drawing is cut.
+  EXPECT_EQ(cut(drawn).size(), 20u);
+}
+
+TEST(ClearCut, ANegativeImageMeetingALimitIsNamedByItsFirstLine) {
+  ClearCutter cutter([](const Object&) {}, 0, {.corners = 4});
+  Object clear = box(4, 4, 6, 6, Polarity::clear);
+  clear.line = 9;
+  ASSERT_TRUE(cutter.take(clear));
+  cutter.setNegative(true);
   try {
     cutter.finish(kGrid);
-    FAIL() << "the cut ended within its limit";
+    ADD_FAILURE() << "the cut ended within its limit";
   } catch (const LimitReached& limit) {
-    EXPECT_EQ(limit.place, "the cutting limit of exact mode");
-    EXPECT_TRUE(limit.line == 3 || limit.line == 7) << limit.line;
+    EXPECT_EQ(limit.line, 9u);
   }
-  EXPECT_TRUE(sent.empty());
 }
 
 TEST(ClearCut, KeepsNoMoreThanItsLimit) {

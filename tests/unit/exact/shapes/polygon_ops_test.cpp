@@ -455,8 +455,24 @@ TEST(PolygonOps, AFillOfTooManyMeetingsGivesUp) {
     ring.push_back({static_cast<std::int64_t>(random() % 1000000),
                     static_cast<std::int64_t>(random() % 700000)});
   }
-  EXPECT_FALSE(filledAreaWithin({ring}, 1000, 1'000'000).has_value());
-  EXPECT_TRUE(filledAreaWithin({kSquareWithCutIn}, 1000, 1'000'000).has_value());
+  EdgeBudget budget{1000, 1'000'000};
+  EXPECT_FALSE(filledAreaWithin({ring}, budget).has_value());
+  budget = {1000, 1'000'000};
+  EXPECT_TRUE(filledAreaWithin({kSquareWithCutIn}, budget).has_value());
+  // What a fill used is taken from the budget, so that one budget can bound
+  // many calls: a pair of edges fewer than a fill looks at, and it gives up.
+  const std::uint64_t pairsUsed = 1'000'000 - budget.pairs;
+  ASSERT_GT(pairsUsed, 0u);
+  budget = {1000, pairsUsed - 1};
+  EXPECT_FALSE(filledAreaWithin({kSquareWithCutIn}, budget).has_value());
+  // A ring over itself meets itself: one meeting fewer, and the fill gives up.
+  const GridRing bowTie{{0, 0}, {1000, 1000}, {1000, 0}, {0, 1000}};
+  budget = {1000, 1'000'000};
+  EXPECT_TRUE(filledAreaWithin({bowTie}, budget).has_value());
+  const std::uint64_t meetingsUsed = 1000 - budget.meetings;
+  ASSERT_GT(meetingsUsed, 0u);
+  budget = {meetingsUsed - 1, 1'000'000};
+  EXPECT_FALSE(filledAreaWithin({bowTie}, budget).has_value());
 }
 
 TEST(PolygonOps, ACutOfTooManyMeetingsGivesUpAndOneWithinItsLimitsIsTheCut) {
@@ -467,9 +483,11 @@ TEST(PolygonOps, ACutOfTooManyMeetingsGivesUpAndOneWithinItsLimitsIsTheCut) {
                         static_cast<std::int64_t>(random() % 700000)});
   }
   const GridRing square{{0, 0}, {1000000, 0}, {1000000, 700000}, {0, 700000}};
-  EXPECT_FALSE(filledLessWithin({square}, {scribble}, 1000, 1'000'000).has_value());
+  EdgeBudget budget{1000, 1'000'000};
+  EXPECT_FALSE(filledLessWithin({square}, {scribble}, budget).has_value());
   const GridRing hole{{100, 100}, {300, 100}, {300, 300}, {100, 300}};
-  const std::optional<AreaLess> within = filledLessWithin({square}, {hole}, 1000, 1'000'000);
+  budget = {1000, 1'000'000};
+  const std::optional<AreaLess> within = filledLessWithin({square}, {hole}, budget);
   ASSERT_TRUE(within.has_value());
   const AreaLess unlimited = filledLess({square}, {hole});
   EXPECT_TRUE(within->cut);
