@@ -370,7 +370,7 @@ class ClearAfter {
     throw LimitReached{"the cutting limit of exact mode",
                        "cutting the clear shapes out of the dark ones under them would take "
                        "more work than the limit allows: the file draws too many shapes over "
-                       "each other",
+                       "each other (--max-objects N raises the limit, 0 lifts it)",
                        object.line};
   }
 
@@ -399,6 +399,20 @@ std::size_t keptSize(const Object& object) {
     size += pathSize(stroke->path);
   }
   return size;
+}
+
+CutLimits cutLimitsFor(std::uint64_t mostObjects, std::uint64_t usualObjects) {
+  if (mostObjects == 0 || usualObjects == 0) return {0, 0, 0};
+  // In long double, which holds every product here; past 2^64 it is no limit.
+  const long double share =
+      static_cast<long double>(mostObjects) / static_cast<long double>(usualObjects);
+  constexpr long double kLargest = 18e18L;
+  const auto scaled = [share](std::uint64_t limit) {
+    const long double value = std::ceil(static_cast<long double>(limit) * share);
+    return value >= kLargest ? 0 : std::max<std::uint64_t>(1, static_cast<std::uint64_t>(value));
+  };
+  const CutLimits usual;
+  return {scaled(usual.corners), scaled(usual.meetings), scaled(usual.pairs)};
 }
 
 ClearCutter::ClearCutter(std::function<void(const Object&)> send, std::size_t keptBytesLimit,

@@ -40,6 +40,11 @@ struct CutLimits {
   std::uint64_t pairs = 200'000'000;
 };
 
+// The limits in proportion to an object limit: the ones above where it is
+// `usualObjects`, none where it is 0, so that the option that lets a file
+// draw more lets it cut more, and a short run (the fuzzer's) stays short.
+CutLimits cutLimitsFor(std::uint64_t mostObjects, std::uint64_t usualObjects);
+
 class ClearCutter {
  public:
   // `keptBytesLimit`: the memory the kept shapes may take, about; past it

@@ -362,7 +362,8 @@ void runExactConversion(ConverterState& state, UnitSetup unitSetup, const BoardR
   }
   if (mayDrawClear(state)) {
     run.cutter = std::make_unique<exact::ClearCutter>(
-        [&run](const exact::Object& object) { writeObject(run, object); }, kKeptShapesLimit);
+        [&run](const exact::Object& object) { writeObject(run, object); }, kKeptShapesLimit,
+        exact::cutLimitsFor(state.maxObjects, kDefaultMaxObjects));
   }
   bool endedByM02 = false;
   try {
