@@ -48,8 +48,6 @@ constexpr double kWidestWireMm = 13.1;
 // so it may not be 0; the outline is moved inward by half of it.
 constexpr double kPolygonWidthMm = 0.01;
 constexpr double kPolygonWidthMil = 0.39;
-// The chord of a rectangle pen's step along an arc stays this close to it.
-constexpr double kArcStepErrorMm = 0.001;
 // EAGLE takes rectangle rotations in tenths of a degree.
 constexpr double kRotationSteps = 10;
 // Rotations summed from several transforms miss 90 by rounding only.

@@ -12,6 +12,10 @@
 
 namespace plotvex::exact {
 
+// The chord of a rectangle pen's step along an arc stays this close to it;
+// each step is a polygon of its own.
+inline constexpr double kArcStepErrorMm = 0.001;
+
 struct WriterCounts {
   std::uint64_t objects = 0;
   // Shapes drawn close to, not exactly as, the file has them: a rectangle

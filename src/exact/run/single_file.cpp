@@ -17,6 +17,7 @@
 #include "exact/run/report_text.h"
 #include "exact/shapes/extent.h"
 #include "exact/shapes/limit_reached.h"
+#include "exact/shapes/outlines.h"
 #include "exact/shapes/transform.h"
 
 namespace plotvex {
@@ -176,7 +177,19 @@ void deliver(ExactRun& run, const exact::Object& object) {
 }
 
 std::uint64_t segmentsOf(const exact::Shape& shape) {
-  if (const auto* stroke = std::get_if<exact::Stroke>(&shape)) return stroke->path.segments.size();
+  if (const auto* stroke = std::get_if<exact::Stroke>(&shape)) {
+    if (stroke->pen.kind != exact::Pen::Kind::rectangle) return stroke->path.segments.size();
+    // A rectangle pen follows an arc in straight steps, each a polygon.
+    std::uint64_t pieces = 0;
+    exact::Point last = stroke->path.start;
+    for (const exact::Segment& s : stroke->path.segments) {
+      pieces += s.sweepDegrees == 0 ? 1
+                                    : static_cast<std::uint64_t>(exact::script::sweptRectangleSteps(
+                                          last, s, exact::kArcStepErrorMm));
+      last = s.to;
+    }
+    return pieces;
+  }
   std::uint64_t segments = 0;
   if (const auto* area = std::get_if<exact::Area>(&shape)) {
     for (const exact::Path& contour : area->contours) segments += contour.segments.size();
@@ -185,9 +198,9 @@ std::uint64_t segmentsOf(const exact::Shape& shape) {
 }
 
 // The limit counts what the script will hold: a flash as one object, a draw
-// or an outline as one for each segment, since one region of 1000 points
-// copied by "%SRX10000Y1000*%" would write hundreds of gigabytes in ten
-// million objects.
+// or an outline as one for each segment (an arc drawn with a rectangle as
+// one for each of its steps), since one region of 1000 points copied by
+// "%SRX10000Y1000*%" would write hundreds of gigabytes in ten million objects.
 void countObject(ExactRun& run, const exact::Object& object) {
   run.objectsCounted += std::max<std::uint64_t>(1, segmentsOf(object.shape));
   if (run.maxObjects == 0 || run.objectsCounted <= run.maxObjects) return;

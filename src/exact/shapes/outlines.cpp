@@ -117,11 +117,15 @@ double startAngleDegrees(Point from, const Segment& arc) {
   return std::atan2(from.y - arc.centre.y, from.x - arc.centre.x) * kDegreesPerRadian;
 }
 
-std::vector<Outline> sweptRectangleAlongArc(Point from, const Segment& arc, const Pen& pen,
-                                            double maxError) {
+int sweptRectangleSteps(Point from, const Segment& arc, double maxError) {
   const double radius = length(minus(from, arc.centre));
   const double stepDegrees = chordStepDegrees(radius, maxError, kLargestPiece);
-  const int steps = arcStepCount(arc.sweepDegrees, stepDegrees, kMostSteps);
+  return arcStepCount(arc.sweepDegrees, stepDegrees, kMostSteps);
+}
+
+std::vector<Outline> sweptRectangleAlongArc(Point from, const Segment& arc, const Pen& pen,
+                                            double maxError) {
+  const int steps = sweptRectangleSteps(from, arc, maxError);
   std::vector<Outline> pieces;
   pieces.reserve(static_cast<std::size_t>(steps));
   Point previous = from;

@@ -30,6 +30,8 @@ Outline sweptRectangle(Point from, Point to, const Pen& pen);
 // steps short enough that no chord lies farther than maxError from its arc.
 std::vector<Outline> sweptRectangleAlongArc(Point from, const Segment& arc, const Pen& pen,
                                             double maxError);
+// How many steps sweptRectangleAlongArc takes along the arc.
+int sweptRectangleSteps(Point from, const Segment& arc, double maxError);
 
 // The straight body of a round stroke from `from` to `to`: the rectangle
 // between the centres of its two end discs.
