@@ -191,8 +191,7 @@ class ClearAfter {
   ClearAfter(const Extent& whole, std::size_t count, const RingGrid& grid, const CutLimits& limits)
       : index_(whole, count),
         grid_(grid),
-        limited_(limits.corners != 0),
-        workLeft_(limits.corners),
+        workLeft_(orNoLimit(limits.corners)),
         edgeWorkLeft_{orNoLimit(limits.meetings), orNoLimit(limits.pairs)} {}
 
   // The clear objects added from here on are one run: none is joined to another.
@@ -339,7 +338,6 @@ class ClearAfter {
   // Each cut and join counts the corners it hands the polygon engine, and
   // each cut the corners left of it.
   void charge(std::size_t corners, const Object& object) {
-    if (!limited_) return;
     if (corners < workLeft_) {
       workLeft_ -= corners;
       return;
@@ -376,7 +374,6 @@ class ClearAfter {
 
   BoxIndex index_;
   RingGrid grid_;
-  bool limited_;
   std::uint64_t workLeft_;
   EdgeBudget edgeWorkLeft_;
   std::vector<Piece> pieces_;

@@ -605,6 +605,7 @@ struct CopperPieces::Store {
     return nearEdge(part, index, c, c, reach) || (part.area && inside(part, index, c));
   }
 
+  Box32 wholeBox() const;
   std::vector<std::uint32_t> spatialOrder() const;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> probeParts(std::span<const Probe> probes);
   void solve(std::span<const Probe> probes);
@@ -617,14 +618,7 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> CopperPieces::Store::probeP
     std::span<const Probe> probes) {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
   if (probes.empty() || parts.empty()) return found;
-  Box32 whole{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
-              std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
-  for (const Part& p : parts) {
-    whole.left = std::min(whole.left, p.box.left);
-    whole.bottom = std::min(whole.bottom, p.box.bottom);
-    whole.right = std::max(whole.right, p.box.right);
-    whole.top = std::max(whole.top, p.box.top);
-  }
+  const Box32 whole = wholeBox();
   const auto reach = static_cast<std::int64_t>(kTouchSteps);
   std::vector<Point32> centres;
   std::vector<std::int32_t> radii;
@@ -666,10 +660,8 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> CopperPieces::Store::probeP
   return found;
 }
 
-// By layer, then along a curve that visits the cells of the whole box one
-// quarter after another (Morton order of the parts' centres).
-std::vector<std::uint32_t> CopperPieces::Store::spatialOrder() const {
-  const auto n = static_cast<std::uint32_t>(parts.size());
+// The box round every part.
+Box32 CopperPieces::Store::wholeBox() const {
   Box32 whole{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
               std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min()};
   for (const Part& p : parts) {
@@ -678,6 +670,14 @@ std::vector<std::uint32_t> CopperPieces::Store::spatialOrder() const {
     whole.right = std::max(whole.right, p.box.right);
     whole.top = std::max(whole.top, p.box.top);
   }
+  return whole;
+}
+
+// By layer, then along a curve that visits the cells of the whole box one
+// quarter after another (Morton order of the parts' centres).
+std::vector<std::uint32_t> CopperPieces::Store::spatialOrder() const {
+  const auto n = static_cast<std::uint32_t>(parts.size());
+  const Box32 whole = wholeBox();
   // The low 16 bits of v spread to the even bits of the result.
   const auto spread = [](std::uint64_t v) {
     v &= 0xFFFF;

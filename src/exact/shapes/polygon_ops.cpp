@@ -160,8 +160,6 @@ bool meet(const Edge& e, const Edge& f, std::size_t i, std::size_t j, std::vecto
   return true;
 }
 
-using Budget = EdgeBudget;
-
 // A sweep from the left holds the edges the sweep line is on; with many
 // edges it runs in bands of the height, each holding the edges that reach
 // into it, so that an edge is tested only against the edges beside it.
@@ -218,8 +216,8 @@ struct Held {
 };
 
 template <typename Meets>
-bool findMeetings(const std::vector<Edge>& edges, const std::vector<char>& fresh, Budget& budget,
-                  Meets meets) {
+bool findMeetings(const std::vector<Edge>& edges, const std::vector<char>& fresh,
+                  EdgeBudget& budget, Meets meets) {
   const std::size_t n = edges.size();
   // The edges from the left; sorted as keys beside their numbers, which
   // gives the order a sort of the numbers by their edges' left ends gives.
@@ -306,7 +304,7 @@ bool findMeetings(const std::vector<Edge>& edges, const std::vector<char>& fresh
 }
 
 // The cuts that part every two edges where they meet.
-bool findCuts(const std::vector<Edge>& edges, const std::vector<char>& fresh, Budget& budget,
+bool findCuts(const std::vector<Edge>& edges, const std::vector<char>& fresh, EdgeBudget& budget,
               std::vector<Cut>& cuts) {
   return findMeetings(edges, fresh, budget, [&](std::size_t i, std::size_t j) {
     return meet(edges[i], edges[j], i, j, cuts);
@@ -396,8 +394,8 @@ void mergeEqual(std::vector<Edge>& edges, std::vector<char>& fresh, bool onlyFre
   }
 }
 
-constexpr Budget kNoLimit{std::numeric_limits<std::uint64_t>::max(),
-                          std::numeric_limits<std::uint64_t>::max()};
+constexpr EdgeBudget kNoLimit{std::numeric_limits<std::uint64_t>::max(),
+                              std::numeric_limits<std::uint64_t>::max()};
 
 // A crossing rounded to the grid bends both edges by less than a step, which
 // can make a new meeting with an edge close by; each pass cuts those.
@@ -406,7 +404,7 @@ constexpr int kCuttingPasses = 8;
 // The edges cut until none meets another other than at its ends, sorted by
 // their lower ends. False when the budget ran out or the passes did not end
 // the meetings.
-bool cutWhereTheyMeet(std::vector<Edge>& edges, Budget& budget) {
+bool cutWhereTheyMeet(std::vector<Edge>& edges, EdgeBudget& budget) {
   std::vector<char> fresh(edges.size(), 1);
   mergeEqual(edges, fresh, false);
   std::vector<Cut> cuts;
@@ -765,7 +763,7 @@ void addEdges(const GridRing& ring, Winding w, std::vector<Edge>& edges) {
 
 // `overlapped`, when given, is set when some part is wound round by both
 // operands. What the cutting takes is taken from the budget.
-std::optional<GridArea> overlay(std::vector<Edge> edges, Rule rule, Budget& budget,
+std::optional<GridArea> overlay(std::vector<Edge> edges, Rule rule, EdgeBudget& budget,
                                 bool* overlapped = nullptr) {
   if (!cutWhereTheyMeet(edges, budget)) return std::nullopt;
   // Sorted by their lower ends already (mergeEqual's order).
@@ -932,7 +930,7 @@ std::optional<GridArea> filledAreaWithin(const std::vector<GridRing>& rings, Edg
 }
 
 GridArea filledArea(const std::vector<GridRing>& rings) {
-  Budget unlimited = kNoLimit;
+  EdgeBudget unlimited = kNoLimit;
   return filledAreaWithin(rings, unlimited).value_or(GridArea{});
 }
 
@@ -940,7 +938,7 @@ GridArea united(const GridArea& a, const GridArea& b) {
   std::vector<Edge> edges;
   addArea(a, {1, 0}, edges);
   addArea(b, {0, 1}, edges);
-  Budget unlimited = kNoLimit;
+  EdgeBudget unlimited = kNoLimit;
   return overlay(std::move(edges), Rule::either, unlimited).value_or(GridArea{});
 }
 
@@ -948,7 +946,7 @@ GridArea subtracted(const GridArea& a, const GridArea& b) {
   std::vector<Edge> edges;
   addArea(a, {1, 0}, edges);
   addArea(b, {0, 1}, edges);
-  Budget unlimited = kNoLimit;
+  EdgeBudget unlimited = kNoLimit;
   return overlay(std::move(edges), Rule::firstOnly, unlimited).value_or(GridArea{});
 }
 
@@ -956,7 +954,7 @@ namespace {
 
 // The area whose edges are given, less the non-zero fill of the cutters.
 std::optional<AreaLess> lessCutters(std::vector<Edge> edges, const std::vector<GridRing>& cutters,
-                                    Budget& budget) {
+                                    EdgeBudget& budget) {
   for (const GridRing& ring : cutters) addEdges(ring, {0, 1}, edges);
   AreaLess result;
   std::optional<GridArea> kept = overlay(std::move(edges), Rule::firstOnly, budget, &result.cut);
@@ -975,14 +973,14 @@ std::optional<AreaLess> filledLessWithin(const std::vector<GridRing>& rings,
 }
 
 AreaLess filledLess(const std::vector<GridRing>& rings, const std::vector<GridRing>& cutters) {
-  Budget unlimited = kNoLimit;
+  EdgeBudget unlimited = kNoLimit;
   return filledLessWithin(rings, cutters, unlimited).value_or(AreaLess{});
 }
 
 AreaLess areaLess(const GridArea& area, const std::vector<GridRing>& cutters) {
   std::vector<Edge> edges;
   addArea(area, {1, 0}, edges);
-  Budget unlimited = kNoLimit;
+  EdgeBudget unlimited = kNoLimit;
   return lessCutters(std::move(edges), cutters, unlimited).value_or(AreaLess{});
 }
 
@@ -1056,7 +1054,7 @@ std::vector<GridRing> holeFreePieces(const GridPolygon& polygon) {
   // becomes a corner of both, so that the pieces part there.
   {
     std::vector<Cut> touches;
-    Budget budget = kNoLimit;
+    EdgeBudget budget = kNoLimit;
     findCuts(edges, std::vector<char>(edges.size(), 1), budget, touches);
     for (const Cut& t : touches) splits[t.edge].push_back(t.at);
   }
@@ -1184,7 +1182,7 @@ bool isSimpleRing(const GridRing& ring) {
   std::vector<Edge> edges;
   edges.reserve(n);
   for (std::size_t i = 0; i < n; ++i) edges.push_back(edgeBetween(ring[i], ring[(i + 1) % n], {}));
-  Budget budget{0, kNoLimit.pairs};
+  EdgeBudget budget{0, kNoLimit.pairs};
   return findMeetings(edges, std::vector<char>(n, 1), budget,
                       [&](std::size_t i, std::size_t j) { return ringEdgesMeet(ring, i, j); });
 }
