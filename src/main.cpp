@@ -9,6 +9,7 @@
 int main(int argc, char** argv) {
   plotvex::platform::openClosedStandardStreams();
   plotvex::platform::catchInterrupts();
+  plotvex::platform::keepFreedMemory();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   auto console = plotvex::platform::makeStandardConsole();
   int status = plotvex::runPlotvex(arguments, *console);

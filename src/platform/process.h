@@ -18,6 +18,15 @@ void catchInterrupts();
 // Ctrl-C, 143 for SIGTERM, 129 for SIGHUP and a closed console; 0 when none has.
 int interruptStatus();
 
+// Lets the C library keep what the program frees for its next blocks, large
+// ones included (glibc: blocks up to 32 MiB come from its heap, and the heap
+// shrinks only when asked), and asks for the heap in large pages where the
+// system gives them on request. A conversion then takes fresh pages from the
+// system only as its peak grows, and 2 MiB at a time: on a copper pour the
+// system's first touch of each 4 KiB page was a sixth of the run (wingman's
+// main-F_Cu.gbr: 2,769 page faults, now about 400). Elsewhere it does nothing.
+void keepFreedMemory();
+
 // Gives the memory the program has freed back to the system, where the C
 // library keeps it for later (glibc: malloc_trim), and from now on maps large
 // blocks apart so that freeing one gives it back at once: a run of many files

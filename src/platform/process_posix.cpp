@@ -4,10 +4,13 @@
 #include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/mman.h>
 #endif
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 
 #include "platform/process.h"
 
@@ -66,7 +69,39 @@ int interruptStatus() {
 #if defined(__GLIBC__)
 // glibc's own first bound for blocks mapped apart.
 constexpr int kMappedBlockBytes = 128 * 1024;
+// The largest bound glibc takes for them on a 64-bit system.
+constexpr int kHeapBlockBytes = 32 * 1024 * 1024;
+// Free memory at the top of the heap that it keeps rather than hands back.
+constexpr int kKeptTopBytes = 256 * 1024 * 1024;
+// What the heap grows by at least each time it grows: address space only,
+// until a page of it is first written.
+constexpr int kHeapReserveBytes = 64 * 1024 * 1024;
+// A block larger than what the heap holds free when the program starts, so
+// that taking it grows the heap by the reserve.
+constexpr std::size_t kGrowingBlockBytes = 1024 * 1024;
+// The size of a large page of the system (x86-64, AArch64).
+constexpr std::uintptr_t kLargePageBytes = 2 * 1024 * 1024;
 #endif
+
+void keepFreedMemory() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, kHeapBlockBytes);
+  mallopt(M_TRIM_THRESHOLD, kKeptTopBytes);
+  mallopt(M_TOP_PAD, kHeapReserveBytes);
+  // The heap's reserve, taken now, in large pages where the system gives
+  // them on request: a fault then brings in 2 MiB, not 4 KiB. Where the heap
+  // is not the program's break (a sanitizer's own), nothing is asked.
+  void* volatile block = std::malloc(kGrowingBlockBytes);
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  const auto low = (start + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
+  const auto high = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(kLargePageBytes - 1);
+  if (block != nullptr && start < high && high - start <= kGrowingBlockBytes + kHeapReserveBytes &&
+      low < high) {
+    madvise(reinterpret_cast<void*>(low), high - low, MADV_HUGEPAGE);
+  }
+  std::free(block);
+#endif
+}
 
 void returnFreedMemory() {
 #if defined(__GLIBC__)

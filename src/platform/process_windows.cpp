@@ -58,7 +58,8 @@ int interruptStatus() {
   return arrivedStatus.load();
 }
 
-// The heap of the C runtime gives freed memory back by itself.
+// The heap of the C runtime keeps and gives back freed memory by itself.
+void keepFreedMemory() {}
 void returnFreedMemory() {}
 
 }  // namespace plotvex::platform
