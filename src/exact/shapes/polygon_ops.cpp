@@ -1166,15 +1166,26 @@ bool isSimpleRing(const GridRing& ring) {
   // Most outlines a board draws are convex: a pad, a disc in steps.
   if (turnsOnceOneWay(ring)) return true;
   if (n <= kSmallRing) {
+    // The edges from the left, each tested against those that begin
+    // before it ends.
     std::array<GridBox, kSmallRing> boxes;
+    std::array<std::uint8_t, kSmallRing> order;
     for (std::size_t i = 0; i < n; ++i) {
       const GridPoint p = ring[i], q = ring[(i + 1) % n];
       boxes[i] = {{std::min(p.x, q.x), std::min(p.y, q.y)},
                   {std::max(p.x, q.x), std::max(p.y, q.y)}};
+      std::size_t k = i;
+      for (; k > 0 && boxes[order[k - 1]].low.x > boxes[i].low.x; --k) order[k] = order[k - 1];
+      order[k] = static_cast<std::uint8_t>(i);
     }
-    for (std::size_t i = 0; i < n; ++i) {
-      for (std::size_t j = i + 1; j < n; ++j) {
-        if (boxesMeet(boxes[i], boxes[j]) && ringEdgesMeet(ring, i, j)) return false;
+    for (std::size_t a = 0; a < n; ++a) {
+      const GridBox& box = boxes[order[a]];
+      for (std::size_t b = a + 1; b < n && boxes[order[b]].low.x <= box.high.x; ++b) {
+        const GridBox& other = boxes[order[b]];
+        if (other.low.y <= box.high.y && box.low.y <= other.high.y &&
+            ringEdgesMeet(ring, std::min(order[a], order[b]), std::max(order[a], order[b]))) {
+          return false;
+        }
       }
     }
     return true;
