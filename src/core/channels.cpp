@@ -144,6 +144,7 @@ void openForWriting(ConverterState& state, int channel, const std::string& path,
   ch = Channel{};
   ch.mode = Channel::Mode::Writing;
   ch.handle = handle;
+  ch.appending = append;
   ch.buffer.resize(kFirstOutputBuffer);
   ch.fieldCache = std::make_unique<CoordinateFieldCache>();
   if (failureName == FailureName::ThisFile) ch.failureName = path;
@@ -157,6 +158,12 @@ void closeChannel(ConverterState& state, int channel) {
   int failure = 0;
   if (writing && ch.pending != 0) {
     failure = platform::writeAll(handle, ch.buffer.data(), ch.pending);
+  }
+  // A file written from its start ends where the writing did, also when a
+  // failure stopped it: none keeps a tail of the file it replaced.
+  if (writing && !ch.appending && handle >= 0) {
+    const int cutFailure = platform::cutAtWritten(handle);
+    if (failure == 0) failure = cutFailure;
   }
   int closeFailure = handle >= 0 ? platform::closeFile(handle) : 0;
   if (failure == 0 && writing) failure = closeFailure;

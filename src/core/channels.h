@@ -29,6 +29,7 @@ struct Channel {
   std::uint64_t bytesRead = 0;     // input handed over by the system so far
   std::size_t pending = 0;         // output bytes waiting in buffer
   std::uint64_t flushedBytes = 0;  // output already handed to the system
+  bool appending = false;          // output goes after what the file held
   std::uint64_t lineStart = 0;     // output offset where the current line began
   std::string failureName;         // the file a failure here names; empty: currentFilePath
   std::string scratch;             // the text of a picture or number on its way to buffer

@@ -14,7 +14,16 @@ namespace plotvex::platform {
 // system 70, a full disk 61; any other failure to open 75, to write 57.
 
 int openForReading(const std::string& path, int& handle);
+// Without `append`, the file's old bytes stay until they are written over,
+// and cutAtWritten ends the file after the new ones before it is closed.
+// A file emptied when opened gives its blocks back to the file system and
+// takes new ones as it is written: where the file system trims the blocks it
+// frees (ext4 mounted with discard), freeing them waits for the disk, 0.2 to
+// 0.6 ms for each file a conversion writes again.
 int openForWriting(const std::string& path, bool append, int& handle);
+// Ends the file opened as handle where the writing got to; on a pipe or a
+// device, and where files are emptied when opened, it does nothing.
+int cutAtWritten(int handle);
 
 // Reads up to size bytes; count receives 0 at the end of the file.
 int readSome(int handle, char* data, std::size_t size, std::size_t& count);

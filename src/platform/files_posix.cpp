@@ -83,10 +83,23 @@ int openForReading(const std::string& path, int& handle) {
 int openForWriting(const std::string& path, bool append, int& handle) {
   handle = -1;
   if (path.empty() || path.find('\0') != std::string::npos) return 64;
-  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : 0);
   int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) return openFailure(errno, path, false);
   handle = fd;
+  return 0;
+}
+
+int cutAtWritten(int handle) {
+  const off_t written = ::lseek(handle, 0, SEEK_CUR);
+  // Not a file: a pipe, a terminal.
+  if (written < 0) return 0;
+  while (::ftruncate(handle, written) != 0) {
+    if (errno == EINTR) continue;
+    // Not a regular file: a device.
+    if (errno == EINVAL) return 0;
+    return writeFailure(errno);
+  }
   return 0;
 }
 

@@ -85,6 +85,11 @@ int openForWriting(const std::string& path, bool append, int& handle) {
   return 0;
 }
 
+// The file was emptied when opened.
+int cutAtWritten(int) {
+  return 0;
+}
+
 int readSome(int handle, char* data, std::size_t size, std::size_t& count) {
   int n = _read(handle, data, static_cast<unsigned>(std::min<std::size_t>(size, 1 << 30)));
   if (n < 0) {
