@@ -12,9 +12,9 @@ namespace plotvex {
 namespace {
 
 constexpr std::size_t kInputChunk = 1 << 16;
-// An output buffer starts at 64 KiB and doubles at every flush up to 1 MiB:
+// An output buffer starts at 16 KiB and doubles at every flush up to 1 MiB:
 // the script is written a megabyte at a time, a small file keeps a small buffer.
-constexpr std::size_t kFirstOutputBuffer = 1 << 16;
+constexpr std::size_t kFirstOutputBuffer = 1 << 14;
 constexpr std::size_t kLargestOutputBuffer = 1 << 20;
 
 // Integers below 10^9 are written without the general number path.
