@@ -92,12 +92,14 @@ int openForWriting(const std::string& path, bool append, int& handle) {
 
 int cutAtWritten(int handle) {
   const off_t written = ::lseek(handle, 0, SEEK_CUR);
-  // Not a file: a pipe, a terminal.
-  if (written < 0) return 0;
+  struct stat st {};
+  // Not a file (a pipe, a terminal, a device), or nothing of the old one
+  // left after the new bytes: a run written again is mostly as long as before.
+  if (written < 0 || ::fstat(handle, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= written) {
+    return 0;
+  }
   while (::ftruncate(handle, written) != 0) {
     if (errno == EINTR) continue;
-    // Not a regular file: a device.
-    if (errno == EINVAL) return 0;
     return writeFailure(errno);
   }
   return 0;
