@@ -262,13 +262,11 @@ class ClearAfter {
     }
     charge(corners, object);
     if (cutters.empty()) return {};
-    EdgeBudget budget = budgetForOne();
-    std::optional<AreaLess> rest = filledLessWithin(own, cutters, budget);
-    spent(budget);
-    if (!rest) stop(object);
+    AreaLess rest =
+        within(object, [&](EdgeBudget& budget) { return filledLessWithin(own, cutters, budget); });
     // What is left is kept until the end and written: it counts too.
-    charge(cornersOf(ringsOf(rest->kept)), object);
-    return std::move(*rest);
+    charge(cornersOf(ringsOf(rest.kept)), object);
+    return rest;
   }
 
  private:
@@ -346,22 +344,23 @@ class ClearAfter {
   }
 
   GridArea filledWithin(const std::vector<GridRing>& rings, const Object& object) {
-    EdgeBudget budget = budgetForOne();
-    std::optional<GridArea> area = filledAreaWithin(rings, budget);
-    spent(budget);
-    if (!area) stop(object);
-    return std::move(*area);
+    return within(object, [&](EdgeBudget& budget) { return filledAreaWithin(rings, budget); });
   }
 
-  // What one cut or join may find and look at, and what it left of that.
-  EdgeBudget budgetForOne() const {
-    return {std::min(kMostMeetingsPerCut, edgeWorkLeft_.meetings),
-            std::min(kMostPairTestsPerCut, edgeWorkLeft_.pairs)};
-  }
-  void spent(const EdgeBudget& left) {
-    const EdgeBudget one = budgetForOne();
-    edgeWorkLeft_.meetings -= one.meetings - left.meetings;
-    edgeWorkLeft_.pairs -= one.pairs - left.pairs;
+  // One cut or join, given what it may find and look at (its own limits, or
+  // what the whole cut has left if that is less), which takes what it used
+  // from the whole cut's; the run stops where it ran out.
+  template <typename Operation>
+  auto within(const Object& object, Operation operation) ->
+      typename std::invoke_result_t<Operation, EdgeBudget&>::value_type {
+    const EdgeBudget given{std::min(kMostMeetingsPerCut, edgeWorkLeft_.meetings),
+                           std::min(kMostPairTestsPerCut, edgeWorkLeft_.pairs)};
+    EdgeBudget left = given;
+    auto result = operation(left);
+    edgeWorkLeft_.meetings -= given.meetings - left.meetings;
+    edgeWorkLeft_.pairs -= given.pairs - left.pairs;
+    if (!result) stop(object);
+    return std::move(*result);
   }
 
   [[noreturn]] static void stop(const Object& object) {
